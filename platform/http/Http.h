@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tabuleiro::http {
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// One request in flight. The client fills it in on the main thread (inside Poll), so a routine can
+// wait on `done` with WaitUntil.
+struct WebRequest {
+  bool done = false;
+  bool ok = false;        // transport succeeded and the status was 2xx
+  long status = 0;        // HTTP status, 0 when no answer came
+  std::string error;      // why it failed, for the log
+  std::string text;       // answer body (plain text; raw bytes for downloads)
+};
+
+// The HTTP client the game's components use: non-blocking, driven from the frame loop.
+class Http {
+ public:
+  virtual ~Http() = default;
+
+  virtual std::shared_ptr<WebRequest> Get(const std::string& url) = 0;
+  virtual std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields& fields) = 0;
+  // Multipart upload: the form fields plus one file part.
+  virtual std::shared_ptr<WebRequest> Upload(const std::string& url, const FormFields& fields,
+                                             const std::string& fileField, const std::string& fileName,
+                                             const std::string& fileBytes) = 0;
+  // Advances transfers and completes finished requests; called once per frame on the main thread.
+  virtual void Poll() = 0;
+};
+
+}  // namespace tabuleiro::http
