@@ -1,0 +1,132 @@
+#include "platform/files/DataFolder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+namespace tabuleiro::files {
+namespace {
+
+constexpr std::string_view kFolderName = "tabuleiro";
+
+// Only a plain name inside the folder: no separators, no "." or "..", so no caller can reach
+// a file outside it.
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string ErrnoText(std::string_view what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view contents) {
+  while (!contents.empty()) {
+    const ssize_t written = ::write(fd, contents.data(), contents.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    contents.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+std::filesystem::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    return entry->pw_dir;
+  }
+  return {};
+}
+
+}  // namespace
+
+DataFolder::DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::filesystem::path DataFolder::DefaultRoot() {
+  // Relative values are to be ignored, as the base-directory convention asks.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    const std::filesystem::path base(xdg);
+    if (base.is_absolute()) return base / kFolderName;
+  }
+  return HomeFolder() / ".local" / "share" / kFolderName;
+}
+
+std::filesystem::path DataFolder::PathOf(std::string_view fileName) const {
+  if (!IsPlainFileName(fileName)) return {};
+  return root_ / fileName;
+}
+
+bool DataFolder::Ensure(std::string* error) const {
+  std::error_code code;
+  std::filesystem::create_directories(root_, code);
+  if (!code && std::filesystem::is_directory(root_, code)) return true;
+  if (error != nullptr) *error = code ? code.message() : "not a folder";
+  return false;
+}
+
+std::optional<std::string> DataFolder::ReadText(std::string_view fileName) const {
+  const std::filesystem::path path = PathOf(fileName);
+  std::error_code code;
+  if (path.empty() || !std::filesystem::is_regular_file(path, code)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(contents).str();
+}
+
+bool DataFolder::WriteTextAtomically(std::string_view fileName, std::string_view contents,
+                                     std::string* error) const {
+  std::string reason;
+  const auto fail = [&](std::string why) {
+    if (error != nullptr) *error = std::move(why);
+    return false;
+  };
+  const std::filesystem::path path = PathOf(fileName);
+  if (path.empty()) return fail("not a plain file name: \"" + std::string(fileName) + "\"");
+  if (!Ensure(&reason)) return fail("data folder " + root_.string() + ": " + reason);
+
+  std::string temp = path.string() + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail(ErrnoText("creating a temporary file"));
+  const bool written = WriteAll(fd, contents);
+  if (!written) reason = ErrnoText("writing");
+  const bool synced = written && ::fsync(fd) == 0;
+  if (written && !synced) reason = ErrnoText("syncing");
+  const bool closed = ::close(fd) == 0;
+  if (synced && !closed) reason = ErrnoText("closing");
+  if (!closed || !synced) {
+    ::unlink(temp.c_str());
+    return fail(std::move(reason));
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    reason = ErrnoText("replacing " + std::string(fileName));
+    ::unlink(temp.c_str());
+    return fail(std::move(reason));
+  }
+  // The rename itself is only durable once the folder's entry is on disk.
+  if (!SyncFolder(root_)) return fail(ErrnoText("syncing the data folder"));
+  return true;
+}
+
+}  // namespace tabuleiro::files
