@@ -13,10 +13,10 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 // wait on `done` with WaitUntil.
 struct WebRequest {
   bool done = false;
-  bool ok = false;        // transport succeeded and the status was 2xx
-  long status = 0;        // HTTP status, 0 when no answer came
-  std::string error;      // why it failed, for the log
-  std::string text;       // answer body (plain text; raw bytes for downloads)
+  bool ok = false;    // transport succeeded and the status was 2xx
+  long status = 0;    // HTTP status, 0 when no answer came
+  std::string error;  // why it failed, for the log
+  std::string text;   // answer body (plain text; raw bytes for downloads)
 };
 
 // The HTTP client the game's components use: non-blocking, driven from the frame loop.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace tabuleiro {
+
+// Where the web back end lives. The host is a base address ending in '/', below which the scripts
+// sit at fixed paths; the learning and bot service has a complete base address of its own.
+struct BackendSettings {
+  static constexpr const char* kHostVariable = "TABULEIRO_BACKEND_URL";
+  static constexpr const char* kAILearnerVariable = "TABULEIRO_AILEARNER_URL";
+  static constexpr const char* kDefaultHost = "http://127.0.0.1:8080/";
+
+  std::string host = kDefaultHost;
+  std::string aiLearnerUrl = DefaultAILearnerUrl(kDefaultHost);
+
+  // The host from TABULEIRO_BACKEND_URL and the learning service from TABULEIRO_AILEARNER_URL,
+  // each falling back to its default when unset or empty.
+  static BackendSettings FromEnvironment();
+  // The learning service's address below a back-end host.
+  static std::string DefaultAILearnerUrl(const std::string& host);
+  // `address` with a closing '/' added when it has none.
+  static std::string AsHost(std::string address);
+};
+
+}  // namespace tabuleiro
