@@ -75,9 +75,7 @@ engine::Routine QueryManager::PostRequest(std::string base, std::string requestN
     co_return;
   }
   std::shared_ptr<http::WebRequest> request = client->PostForm(Address(base, requestName), fields);
-  // Named rather than a temporary: GCC 12 destroys temporaries of a co_await expression twice.
-  engine::WaitUntil answered{[request] { return request->done; }};
-  co_await answered;
+  co_await engine::WaitUntil{[answer = request.get()] { return answer->done; }};
   if (!request->ok) {
     engine().log().Write(requestName + " failed: " + request->error);
     co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -54,6 +55,7 @@ struct Services {
 class Engine {
  public:
   explicit Engine(Services services = {}, std::uint64_t randomSeed = 1);
+  // Frees every object without OnDisable/OnDestroy (the application's end is OnApplicationQuit).
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -81,9 +83,13 @@ class Engine {
 
   // Scenes.
   // Replaces the current scene with `name` at the end of this frame (at once when no frame is
-  // running). Objects marked with KeepAcrossLoads stay. Unknown names are logged and ignored.
+  // running and no component code is on the stack: a routine or a lifecycle call defers it to the
+  // end of the next frame, so the caller is never destroyed under itself). Objects marked with
+  // KeepAcrossLoads stay, with their routines. Unknown names are logged and ignored.
   void LoadScene(std::string name);
-  // Loads in the background over the next frames; the scene switches when progress reaches 1.
+  // Loads in the background over the next frames (progress 0, 0.3, 0.6, 0.9); the scene switches,
+  // progress becomes 1 and isDone true in the first frame after that with allowSceneActivation.
+  // An unknown name is logged and its load never progresses.
   std::shared_ptr<SceneLoad> LoadSceneAsync(std::string name);
   const std::string& sceneName() const { return sceneName_; }
   // Creates an object at the root of the current scene.
@@ -109,8 +115,8 @@ class Engine {
   void QueueTap(SceneObject& object);  // OnTap on the object's enabled components
   void QueueClick(Button& button);     // the button's handlers, when it is clickable and shown
   void QueueFocus(bool focused);
-  void QueueQuit();          // OnApplicationQuit everywhere, then quitRequested()
-  void RequestQuit();        // the game asks to close (a quit button); the front end exits
+  void QueueQuit();    // OnApplicationQuit everywhere, then quitRequested()
+  void RequestQuit();  // the game asks to close (a quit button); the front end exits
   bool quitRequested() const { return quitRequested_; }
   // Thread-safe: runs `task` on the main thread at the start of the next frame.
   void Post(std::function<void()> task);
@@ -118,6 +124,8 @@ class Engine {
   RoutineScheduler& scheduler() { return *scheduler_; }
 
  private:
+  friend class Component;
+  friend class SceneObject;
   // The implementation keeps its own members here.
   struct State;
   std::unique_ptr<State> state_;

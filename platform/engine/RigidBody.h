@@ -21,7 +21,10 @@ class RigidBody : public Component {
   Vec3 velocity{};
   static constexpr float kGravity = -9.81f;
 
-  void Sleep() { sleeping_ = true; velocity = {}; }
+  void Sleep() {
+    sleeping_ = true;
+    velocity = {};
+  }
   void WakeUp() { sleeping_ = false; }
   bool IsSleeping() const { return sleeping_; }
   // One physics step of `dt` game seconds (the engine calls it every frame).

@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace tabuleiro::engine {
 
 class RoutineScheduler;
+namespace detail {
+struct RoutineEntry;
+}
 
 // What a suspended routine waits for; checked by the scheduler once per frame.
 struct NextFrame {};
@@ -19,10 +24,31 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   double seconds;  // real time: goes on during a pause
 };
+namespace detail {
+// GCC 12 destroys a temporary closure inside a co_await expression twice, so a lambda written
+// in the wait may only capture what needs no destruction (pointers, references, numbers). A
+// condition that must own something (a shared request) is built first and handed over named.
+template <typename F>
+concept SafeInCoAwait = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
+                        std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+}  // namespace detail
+
 struct WaitUntil {
+  template <typename F>
+    requires std::is_invocable_r_v<bool, F&>
+  explicit WaitUntil(F&& f) : condition(std::forward<F>(f)) {
+    static_assert(detail::SafeInCoAwait<F>,
+                  "capture only pointers or references here, or pass a named std::function<bool()>");
+  }
   std::function<bool()> condition;
 };
 struct WaitWhile {
+  template <typename F>
+    requires std::is_invocable_r_v<bool, F&>
+  explicit WaitWhile(F&& f) : condition(std::forward<F>(f)) {
+    static_assert(detail::SafeInCoAwait<F>,
+                  "capture only pointers or references here, or pass a named std::function<bool()>");
+  }
   std::function<bool()> condition;
 };
 // Waits for a routine started elsewhere (by its handle) to finish.
@@ -50,8 +76,8 @@ struct RoutineWait {
   std::uint64_t routineId;
 };
 struct ChildWait {};  // a nested routine is running; the scheduler follows it
-using Wait = std::variant<std::monostate, FrameWait, EndOfFrameWait, GameTimeWait, RealTimeWait, PredicateWait,
-                          RoutineWait, ChildWait>;
+using Wait = std::variant<std::monostate, FrameWait, EndOfFrameWait, GameTimeWait, RealTimeWait,
+                          PredicateWait, RoutineWait, ChildWait>;
 }  // namespace detail
 
 // A routine: a C++20 coroutine a component starts with StartRoutine, suspended on the waits above
@@ -63,20 +89,20 @@ class [[nodiscard]] Routine {
  public:
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
+    detail::RoutineEntry* entry = nullptr;       // the started routine this frame runs for
     std::coroutine_handle<promise_type> parent;  // the routine awaiting this one, if nested
     std::coroutine_handle<promise_type> child;   // the nested routine this one awaits
     detail::Wait wait;
 
     Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    auto final_suspend() noexcept {
-      struct FinalAwaiter {
-        bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept;
-        void await_resume() noexcept {}
-      };
-      return FinalAwaiter{};
-    }
+    // At the end a nested routine hands control back to the routine awaiting it.
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept;
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 

@@ -36,7 +36,8 @@ class SceneObject {
   void SetActive(bool active);
 
   // Hierarchy.
-  SceneObject* parent() const { return parent_; }
+  // nullptr for a top-level object of the scene.
+  SceneObject* parent() const { return parent_ && !parent_->sceneRoot_ ? parent_ : nullptr; }
   std::size_t ChildCount() const { return children_.size(); }
   SceneObject* Child(std::size_t index) const;  // nullptr when out of range
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
@@ -94,11 +95,13 @@ class SceneObject {
  private:
   friend class Engine;
   void Attach(std::unique_ptr<Component> component);
+  void Reparent(SceneObject& newParent, bool keepWorldPosition);
 
   Engine* engine_;
   std::string name_;
   bool active_ = true;
   bool destroyPending_ = false;
+  bool sceneRoot_ = false;  // the invisible holder of a scene's (or the kept objects') top level
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
