@@ -1,0 +1,58 @@
+#include "app/scene/CanvasWidgets.h"
+
+#include "platform/engine/SceneObject.h"
+
+namespace tabuleiro::scene::ui {
+
+namespace {
+constexpr engine::Rect kFullCanvas{0, 0, 1920, 1080};
+constexpr float kCardRadius = 36;
+}  // namespace
+
+engine::SceneObject& AddGroup(engine::SceneObject& parent, std::string name) {
+  return parent.AddChild(std::move(name));
+}
+
+engine::SceneObject& AddImage(engine::SceneObject& parent, std::string name, engine::Rect rect,
+                              engine::Color color, float cornerRadius) {
+  engine::SceneObject& object = parent.AddChild(std::move(name));
+  auto& image = object.AddComponent<engine::Image>();
+  image.rect = rect;
+  image.color = color;
+  image.cornerRadius = cornerRadius;
+  return object;
+}
+
+engine::SceneObject& AddText(engine::SceneObject& parent, std::string name, engine::Rect rect,
+                             std::string_view text, float fontSize, engine::Color color, bool bold,
+                             engine::Text::Align align) {
+  engine::SceneObject& object = parent.AddChild(std::move(name));
+  auto& widget = object.AddComponent<engine::Text>();
+  widget.rect = rect;
+  widget.text = std::string(text);
+  widget.fontSize = fontSize;
+  widget.color = color;
+  widget.bold = bold;
+  widget.align = align;
+  return object;
+}
+
+ButtonParts AddButton(engine::SceneObject& parent, std::string name, engine::Rect rect, engine::Color color,
+                      std::string_view label, float fontSize) {
+  engine::SceneObject& object = AddImage(parent, std::move(name), rect, color, rect.height / 2);
+  auto& button = object.AddComponent<engine::Button>();
+  button.rect = rect;
+  button.color = color;
+  AddText(object, "Label", {0, 0, rect.width, rect.height}, label, fontSize, colour::kCream, true);
+  return {&object, &button};
+}
+
+engine::SceneObject& AddModalPanel(engine::SceneObject& parent, std::string name, engine::Rect cardRect) {
+  engine::SceneObject& dimmer = AddImage(parent, std::move(name), kFullCanvas, colour::kDimmer);
+  dimmer.AddComponent<engine::CanvasGroup>();
+  AddImage(dimmer, "Card", cardRect, colour::kCard, kCardRadius);
+  dimmer.SetActive(false);
+  return dimmer;
+}
+
+}  // namespace tabuleiro::scene::ui

@@ -1,0 +1,91 @@
+#include "ingame/ManagerLanguageInGame.h"
+
+#include "core/PreferenceKeys.h"
+#include "ingame/PanelLayout.h"
+#include "ingame/PanelParts.h"
+#include "platform/engine/Engine.h"
+#include "platform/preferences/Preferences.h"
+
+namespace tabuleiro {
+
+void ManagerLanguageInGame::Start() {
+  engine().preferences().SetInt(keys::kOfflinePlay, 1);
+  xmlativo = "LanguageInGame";
+  LoadShapeXml();
+  ChangePauseMenuLanguage();
+  CaseLoopLanguage();
+  CaseLoopDeniedLanguage();
+  LooseLanguage();
+  PanelEndLanguage();
+  panelLoadingMenuLanguage();
+  LanguageAlreadyWon();
+  LanguageAlreadyLost();
+}
+
+std::string ManagerLanguageInGame::GetValue(std::string_view idLanguage, std::string_view tag) const {
+  return xmldoc ? xmldoc->GetValue(idLanguage, tag) : std::string();
+}
+
+std::string ManagerLanguageInGame::Text(std::string_view tag) const {
+  return GetValue(engine().preferences().GetString(keys::kIdLanguage), tag);
+}
+
+void ManagerLanguageInGame::LoadShapeXml() {
+  xmldoc = LanguageDocument::Load(xmlativo, engine().services().dataFolder, &engine().log());
+}
+
+void ManagerLanguageInGame::ChangePauseMenuLanguage() {
+  SetPartText(panelPauseMenu, panel::kButtonResume, Text("Resume"));
+  SetPartText(panelPauseMenu, panel::kButtonRestart, Text("Restart"));
+  SetPartText(panelPauseMenu, panel::kButtonExit, Text("Exit"));
+}
+
+void ManagerLanguageInGame::CaseLoopLanguage() {
+  SetPartText(panelLoopCase, panel::kTitle, Text("LoopCaseTitle"));
+  SetPartText(panelLoopCase, panel::kText, Text("LoopCaseText"));
+  SetPartText(panelLoopCase, panel::kButtonYes, Text("Yes"));
+  SetPartText(panelLoopCase, panel::kButtonNo, Text("No"));
+  SetText(buttonLoop, Text("EndMatch"));
+}
+
+void ManagerLanguageInGame::CaseLoopDeniedLanguage() {
+  SetPartText(panelLoopDenied, panel::kTitle, Text("LoopCaseTitle"));
+  SetPartText(panelLoopDenied, panel::kText, Text("LoopDiniedText"));
+  SetPartText(panelLoopDenied, panel::kButtonContinue, Text("Continue"));
+}
+
+void ManagerLanguageInGame::LooseLanguage() {
+  SetPartText(panelLoose, panel::kTitle, Text("LooseTitle"));
+  SetPartText(panelLoose, panel::kText, Text("LooseText"));
+  SetPartText(panelLoose, panel::kButtonContinue, Text("Continue"));
+}
+
+void ManagerLanguageInGame::PanelEndLanguage() {
+  const std::pair<engine::SceneObject*, std::string_view> captions[] = {
+      {panelWin, "Win"}, {panelLose, "Lose"}, {panelDraw, "Draw"}};
+  for (const auto& [resultPanel, key] : captions) {
+    SetPartText(resultPanel, panel::kCaption, Text(key));
+    SetPartText(resultPanel, panel::kButtonRestart, Text("Restart"));
+    SetPartText(resultPanel, panel::kButtonExit, Text("Exit"));
+  }
+}
+
+void ManagerLanguageInGame::panelLoadingMenuLanguage() {
+  SetText(panelLoadingMenu, Text("Loading") + " Menu...");
+}
+
+void ManagerLanguageInGame::LanguageAlreadyWon() {
+  SetPartText(panelAlreadyWon, panel::kTitle, Text("AlreadyDecidedGameTitle"));
+  SetPartText(panelAlreadyWon, panel::kText, Text("AlreadyWonText"));
+  SetPartText(panelAlreadyWon, panel::kButtonYes, Text("Yes"));
+  SetPartText(panelAlreadyWon, panel::kButtonNo, Text("No"));
+}
+
+void ManagerLanguageInGame::LanguageAlreadyLost() {
+  SetPartText(panelAlreadyLost, panel::kTitle, Text("AlreadyDecidedGameTitle"));
+  SetPartText(panelAlreadyLost, panel::kText, Text("AlreadyLostText"));
+  SetPartText(panelAlreadyLost, panel::kButtonYes, Text("Yes"));
+  SetPartText(panelAlreadyLost, panel::kButtonNo, Text("No"));
+}
+
+}  // namespace tabuleiro
