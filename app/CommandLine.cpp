@@ -1,0 +1,77 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <utility>
+
+namespace tabuleiro::app {
+
+namespace {
+
+std::optional<int> ToInt(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string ArgumentReader::Next() {
+  inlineValue_.reset();
+  std::string argument = arguments_[next_++];
+  if (argument.starts_with("--")) {
+    if (auto equals = argument.find('='); equals != std::string::npos) {
+      inlineValue_ = argument.substr(equals + 1);
+      argument.resize(equals);
+    }
+  }
+  return argument;
+}
+
+std::string ArgumentReader::Value(std::string_view option) {
+  if (inlineValue_) return *std::exchange(inlineValue_, std::nullopt);
+  if (Done()) throw UsageError(std::string(option) + " needs a value");
+  return arguments_[next_++];
+}
+
+int ArgumentReader::IntValue(std::string_view option, int min, int max) {
+  std::string text = Value(option);
+  auto value = ToInt(text);
+  if (!value || *value < min || *value > max) {
+    throw UsageError(std::string(option) + " must be a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max) + ", not '" + text + "'");
+  }
+  return *value;
+}
+
+void ArgumentReader::Unknown(const std::string& argument) {
+  throw UsageError("unknown argument '" + argument + "'");
+}
+
+int ParseVariant(std::string_view word) {
+  if (word == "pia") return 0;
+  if (word == "seca") return 1;
+  if (word == "nuvi") return 2;
+  throw UsageError("the variant must be pia, seca or nuvi, not '" + std::string(word) + "'");
+}
+
+std::vector<int> ParseIntList(std::string_view option, std::string_view text, int min, int max) {
+  std::vector<int> values;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    std::string_view item =
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    auto value = ToInt(item);
+    if (!value || *value < min || *value > max) {
+      throw UsageError(std::string(option) + ": '" + std::string(item) + "' is not a whole number from " +
+                       std::to_string(min) + " to " + std::to_string(max));
+    }
+    values.push_back(*value);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return values;
+}
+
+}  // namespace tabuleiro::app

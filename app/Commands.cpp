@@ -1,0 +1,76 @@
+#include "app/Commands.h"
+
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/FrontEnd.h"
+#include "app/GameSession.h"
+#include "app/MatchOptions.h"
+#include "app/PlayCommand.h"
+#include "app/ScreenshotCommand.h"
+
+namespace tabuleiro::app {
+
+namespace {
+
+enum class FrontEndChoice { Automatic, Desktop, Terminal, Headless };
+
+volatile std::sig_atomic_t interrupted = 0;
+
+// Runs the scenes with no front end, in real time, until the game asks to quit or Ctrl-C.
+int RunHeadless(engine::Engine& engine) {
+  std::signal(SIGINT, [](int) { interrupted = 1; });
+  constexpr double kFrame = 1.0 / 60;
+  while (!interrupted && !engine.quitRequested()) {
+    engine.Step(kFrame);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(std::vector<std::string> arguments) {
+  ArgumentReader reader(std::move(arguments));
+  MatchOptions options;
+  FrontEndChoice frontEnd = FrontEndChoice::Automatic;
+  while (!reader.Done()) {
+    std::string argument = reader.Next();
+    if (options.Read(reader, argument)) continue;
+    if (argument == "--desktop") {
+      frontEnd = FrontEndChoice::Desktop;
+    } else if (argument == "--terminal") {
+      frontEnd = FrontEndChoice::Terminal;
+    } else if (argument == "--headless") {
+      frontEnd = FrontEndChoice::Headless;
+    } else {
+      ArgumentReader::Unknown(argument);
+    }
+  }
+  RequirePlayableVariant(options.choice.variant);
+  if (frontEnd == FrontEndChoice::Automatic) {
+    frontEnd = FrontEndHasDisplay() ? FrontEndChoice::Desktop : FrontEndChoice::Terminal;
+  }
+
+  GameSession session(options.dataDir, options.verbose && frontEnd != FrontEndChoice::Terminal);
+  session.WriteMatchChoice(options.choice);
+  session.engine().LoadScene("Game");
+  switch (frontEnd) {
+    case FrontEndChoice::Desktop:
+      return RunDesktop(session.engine(), DesktopOptions{});
+    case FrontEndChoice::Terminal:
+      return RunTerminal(session.engine(), TerminalOptions{});
+    default:
+      return RunHeadless(session.engine());
+  }
+}
+
+int RunCommand(const std::string& command, std::vector<std::string> arguments) {
+  if (command == "play") return RunPlayCommand(std::move(arguments));
+  if (command == "screenshot") return RunScreenshotCommand(std::move(arguments));
+  throw UsageError("unknown command '" + command + "'");
+}
+
+}  // namespace tabuleiro::app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tabuleiro::engine {
+class Engine;
+}
+
+namespace tabuleiro::app {
+
+// The window front end. The caller has registered the scenes and loaded the first one.
+struct DesktopOptions {
+  std::string title = "Tabuleiro";
+  int width = 1280;  // window size in screen coordinates at start
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  // When not empty, the frame times of the run (median, 99th percentile, worst, in milliseconds)
+  // are written to this file when the window closes.
+  std::string frameStatsPath;
+  // Closes the window after this many seconds of running (0: runs until the player closes it);
+  // for measured runs.
+  double quitAfterSeconds = 0;
+};
+
+// Opens the window and runs the frame loop until the window is closed or the game asks to quit.
+// 0 on a normal end, 1 when the window or the renderer cannot be created (the reason is logged).
+int RunDesktop(engine::Engine& engine, const DesktopOptions& options);
+
+// The terminal front end (ncurses), for machines without a display.
+struct TerminalOptions {
+  bool color = true;  // colours when the terminal has them
+};
+
+// Runs the terminal front end until the player quits ('x' or Ctrl-C) or the game asks to quit.
+// 0 on a normal end, 1 when the terminal cannot be used.
+int RunTerminal(engine::Engine& engine, const TerminalOptions& options);
+
+// A picture of a scene rendered without a display (SDL's offscreen video driver and the software
+// renderer), after scripted taps. Frames are stepped at a fixed 1/60 s, so the same engine seed
+// gives the same picture.
+struct ScreenshotOptions {
+  std::string scene;              // loaded first when not empty
+  std::vector<std::string> taps;  // object names: pits ("0-3") are tapped, buttons clicked, at their pixel
+  std::string outputPath;         // the PNG to write
+  int width = 1920;
+  int height = 1080;
+  double settleSeconds = 8;   // game run before the first tap (the opening camera and hands)
+  double secondsPerTap = 10;  // run after each tap, for the move to play out
+};
+
+// 0 when the PNG was written; 1 otherwise (the reason on standard error).
+int RunScreenshot(engine::Engine& engine, const ScreenshotOptions& options);
+
+// True when a window can be opened: DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts.
+bool FrontEndHasDisplay();
+
+}  // namespace tabuleiro::app

@@ -1,0 +1,27 @@
+#include "app/MatchOptions.h"
+
+namespace tabuleiro::app {
+
+bool MatchOptions::Read(ArgumentReader& reader, const std::string& argument) {
+  if (argument == "--variant") {
+    choice.variant = ParseVariant(reader.Value(argument));
+  } else if (argument == "--players") {
+    choice.players = reader.IntValue(argument, 1, 2);
+  } else if (argument == "--level") {
+    choice.level = reader.IntValue(argument, 0, 2);
+  } else if (argument == "--data-dir") {
+    dataDir = reader.Value(argument);
+    if (dataDir.empty()) throw UsageError("--data-dir needs a folder");
+  } else if (argument == "--verbose") {
+    verbose = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void RequirePlayableVariant(int variant) {
+  if (variant != 1) throw UsageError("only seca can be played in this version");
+}
+
+}  // namespace tabuleiro::app

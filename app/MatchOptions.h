@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "platform/files/DataFolder.h"
+
+namespace tabuleiro::app {
+
+// The options every command that starts a match shares: the match to play, the data folder and
+// the log.
+struct MatchOptions {
+  MatchChoice choice;
+  std::filesystem::path dataDir = files::DataFolder::DefaultRoot();
+  bool verbose = false;
+
+  // Takes `argument` (and its value) when it is one of these options; false otherwise.
+  bool Read(ArgumentReader& reader, const std::string& argument);
+};
+
+// A UsageError unless the variant's rules exist in this version.
+void RequirePlayableVariant(int variant);
+
+}  // namespace tabuleiro::app

@@ -1,0 +1,87 @@
+#include "app/PlayCommand.h"
+
+#include <iostream>
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "app/MatchOptions.h"
+#include "app/ScriptedMatch.h"
+
+namespace tabuleiro::app {
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: tabuleiro play [--headless] --taps R-P,R-P,... [OPTIONS]
+
+Plays a match by taps with no window, as fast as the engine can run, and prints one JSON line per
+completed move: {"move":N,"vez":V,"board":[12 counts],"captured":[C0,C1]}, then
+{"result":{"totals":[T0,T1],"panel":"win"|"lose"|"draw"}} when the match ends, or
+{"result":null} when the taps run out first. Other lines (panels answered, taps the rules ignored)
+are JSON objects too. Panels that only wait for an answer are answered "play on"; the false-fire
+panel is answered with its continue control, which counts the match.
+
+Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects are named. A tap
+waits until the game takes touches again.
+
+Options:
+  --taps LIST             the taps, comma-separated
+  --variant seca          the variant (only seca can be played so far)
+  --players 1|2           1: against the computer, 2: two people on one device (default 1)
+  --level 0|1|2           the computer's level (default 0)
+  --data-dir DIR          the data folder (preferences, learned table, log)
+  --seed N                seed of the random generator (default 1)
+  --headless              accepted for clarity: the run never opens a window
+  --verbose               copy the debug log to standard error
+  --help                  print this help
+)";
+
+std::vector<std::string> ParseTaps(const std::string& text) {
+  std::vector<std::string> taps;
+  if (text.empty()) return taps;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t comma = text.find(',', start);
+    std::string tap = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (tap.size() != 3 || (tap[0] != '0' && tap[0] != '1') || tap[1] != '-' || tap[2] < '0' ||
+        tap[2] > '5') {
+      throw UsageError("--taps: '" + tap + "' is not a pit: row 0 or 1, '-', pit 0 to 5 (like 0-3)");
+    }
+    taps.push_back(std::move(tap));
+    if (comma == std::string::npos) return taps;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+int RunPlayCommand(std::vector<std::string> arguments) {
+  ArgumentReader reader(std::move(arguments));
+  MatchOptions options;
+  std::optional<std::vector<std::string>> taps;
+  int seed = 1;
+  while (!reader.Done()) {
+    std::string argument = reader.Next();
+    if (argument == "--help" || argument == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (options.Read(reader, argument)) continue;
+    if (argument == "--taps") {
+      taps = ParseTaps(reader.Value(argument));
+    } else if (argument == "--seed") {
+      seed = reader.IntValue(argument, 1, 2147483647);
+    } else if (argument != "--headless") {
+      ArgumentReader::Unknown(argument);
+    }
+  }
+  if (!taps) throw UsageError("play needs --taps");
+  RequirePlayableVariant(options.choice.variant);
+
+  GameSession session(options.dataDir, options.verbose, static_cast<std::uint64_t>(seed));
+  session.WriteMatchChoice(options.choice);
+  session.engine().LoadScene("Game");
+  return ScriptedMatch(session.engine(), std::cout).Play(*taps);
+}
+
+}  // namespace tabuleiro::app

@@ -1,0 +1,91 @@
+#include "app/ScreenshotCommand.h"
+
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/FrontEnd.h"
+#include "app/GameSession.h"
+#include "app/MatchOptions.h"
+
+namespace tabuleiro::app {
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: tabuleiro screenshot --out FILE.png [OPTIONS]
+
+Renders a scene with the software renderer, no display needed, and writes it as a PNG. The same
+options give the same picture.
+
+Options:
+  --out FILE.png          the picture to write
+  --scene NAME            the scene to show (default Game)
+  --after-taps LIST       comma-separated object names tapped first, in order: pits ("0-3") or
+                          buttons ("ButtonPause"); each tap is followed by time for its move
+  --size WxH              picture size in pixels (default 1920x1080)
+  --variant, --players, --level, --data-dir, --verbose   as for the game
+  --seed N                seed of the random generator (default 1)
+  --help                  print this help
+)";
+
+std::vector<std::string> SplitNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    if (comma > start) names.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return names;
+}
+
+void ParseSize(const std::string& text, ScreenshotOptions& options) {
+  const std::size_t x = text.find('x');
+  const std::vector<int> size =
+      x == std::string::npos ? std::vector<int>{}
+                             : ParseIntList("--size", text.substr(0, x) + "," + text.substr(x + 1), 64, 7680);
+  if (size.size() != 2) throw UsageError("--size must look like 1280x720, not '" + text + "'");
+  options.width = size[0];
+  options.height = size[1];
+}
+
+}  // namespace
+
+int RunScreenshotCommand(std::vector<std::string> arguments) {
+  ArgumentReader reader(std::move(arguments));
+  MatchOptions match;
+  ScreenshotOptions options;
+  options.scene = "Game";
+  int seed = 1;
+  while (!reader.Done()) {
+    std::string argument = reader.Next();
+    if (argument == "--help" || argument == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (match.Read(reader, argument)) continue;
+    if (argument == "--out") {
+      options.outputPath = reader.Value(argument);
+    } else if (argument == "--scene") {
+      options.scene = reader.Value(argument);
+    } else if (argument == "--after-taps") {
+      options.taps = SplitNames(reader.Value(argument));
+    } else if (argument == "--size") {
+      ParseSize(reader.Value(argument), options);
+    } else if (argument == "--seed") {
+      seed = reader.IntValue(argument, 1, 2147483647);
+    } else {
+      ArgumentReader::Unknown(argument);
+    }
+  }
+  if (options.outputPath.empty()) throw UsageError("screenshot needs --out FILE.png");
+  RequirePlayableVariant(match.choice.variant);
+
+  GameSession session(match.dataDir, match.verbose, static_cast<std::uint64_t>(seed));
+  if (!session.engine().scenes().Find(options.scene))
+    throw UsageError("there is no scene '" + options.scene + "'");
+  session.WriteMatchChoice(match.choice);
+  return RunScreenshot(session.engine(), options);
+}
+
+}  // namespace tabuleiro::app

@@ -1,0 +1,148 @@
+#include "app/ScriptedMatch.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/Master.h"
+#include "core/RegraSeca.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Widgets.h"
+
+namespace tabuleiro::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Frames are stepped at this length: short enough for every animation to play as written.
+constexpr double kFrame = 1.0 / 30;
+// Game seconds a move, a panel or the computer may take before the run counts as stuck.
+constexpr double kPatience = 300;
+
+// A panel that only waits for an answer, and the control the scripted run answers it with.
+struct WaitingPanel {
+  const char* object;
+  const char* button;
+  const char* report;
+  const char* answer;
+};
+
+constexpr WaitingPanel kWaitingPanels[] = {
+    {"PanelMsMWin", "ButtonNo", "already won", "play on"},
+    {"PanelMsMLose", "ButtonNo", "already lost", "play on"},
+    {"Panel End Game", "ButtonNo", "repetition", "play on"},
+    {"PanelLoopDenied", "ButtonContinue", "repetition refused", "continue"},
+    {"PanelFogoFalso", "ButtonContinue", "false fire", "count"},
+};
+
+struct ResultPanel {
+  const char* object;
+  const char* panel;
+};
+
+constexpr ResultPanel kResultPanels[] = {{"PanelWin", "win"}, {"PanelLose", "lose"}, {"PanelDraw", "draw"}};
+
+Json BoardLine(int move) {
+  Json board = Json::array();
+  for (const auto& row : Master::numOru)
+    for (int seeds : row) board.push_back(seeds);
+  return Json{{"move", move},
+              {"vez", Master::vez},
+              {"board", std::move(board)},
+              {"captured", {Master::numPedras[0], Master::numPedras[1]}}};
+}
+
+}  // namespace
+
+int ScriptedMatch::Play(const std::vector<std::string>& taps) {
+  for (const std::string& tap : taps) {
+    const Wait wait = WaitForInput();
+    if (wait == Wait::Stuck) {
+      out_ << Json{{"error", "the game stopped answering before tap " + tap}}.dump() << '\n';
+      return 1;
+    }
+    if (wait == Wait::MatchOver) return 0;
+    engine::SceneObject* pit = engine_.Find(tap);
+    if (!pit) {
+      out_ << Json{{"skipped", tap}, {"reason", "no such pit"}}.dump() << '\n';
+      continue;
+    }
+    engine_.QueueTap(*pit);
+    Step();
+    if (Master::pdJogar && !Master::fim) {
+      out_ << Json{{"skipped", tap}, {"reason", "the rules ignored it"}}.dump() << '\n';
+    }
+  }
+  // The last move plays out before the run ends: its line, and the result when it ended the match.
+  if (WaitForInput() == Wait::Stuck) {
+    out_ << Json{{"error", "the game stopped answering after the last tap"}}.dump() << '\n';
+    return 1;
+  }
+  if (ShownResult().empty()) out_ << Json{{"result", nullptr}}.dump() << '\n';
+  return 0;
+}
+
+ScriptedMatch::Wait ScriptedMatch::WaitForInput() {
+  const double deadline = engine_.time().realtime + kPatience;
+  while (engine_.time().realtime < deadline) {
+    if (std::string result = ShownResult(); !result.empty()) {
+      ReportResult(result);
+      return Wait::MatchOver;
+    }
+    if (Master::pdJogar && !Master::fim) return Wait::InputOpen;
+    Step();
+  }
+  return Wait::Stuck;
+}
+
+void ScriptedMatch::Step() {
+  engine_.Step(kFrame);
+  ReportMoves();
+  AnswerPanels();
+}
+
+void ScriptedMatch::ReportMoves() {
+  if (Master::iteracoes > iteracoesSeen_) {
+    iteracoesSeen_ = Master::iteracoes;
+    out_ << BoardLine(++movesReported_).dump() << '\n';
+  }
+  // A false fire ends the match without a turn change, so it never counts as an iteration.
+  if (RegraSeca::fogfals && Master::fim && !falseFireReported_ && Shown("PanelFogoFalso")) {
+    falseFireReported_ = true;
+    out_ << BoardLine(++movesReported_).dump() << '\n';
+  }
+}
+
+void ScriptedMatch::AnswerPanels() {
+  if (answeredPanel_ && !answeredPanel_->activeInHierarchy()) answeredPanel_ = nullptr;
+  if (answeredPanel_) return;
+  for (const WaitingPanel& waiting : kWaitingPanels) {
+    engine::SceneObject* panel = engine_.Find(waiting.object);
+    if (!panel || !panel->activeInHierarchy()) continue;
+    engine::SceneObject* control = panel->FindDescendant(waiting.button);
+    auto* button = control ? control->GetComponent<engine::Button>() : nullptr;
+    if (!button || !button->interactable || !control->activeInHierarchy()) continue;
+    engine_.QueueClick(*button);
+    answeredPanel_ = panel;
+    out_ << Json{{"panel", waiting.report}, {"answer", waiting.answer}}.dump() << '\n';
+    return;
+  }
+}
+
+std::string ScriptedMatch::ShownResult() const {
+  if (!Master::fim) return {};
+  for (const ResultPanel& result : kResultPanels)
+    if (Shown(result.object)) return result.panel;
+  return {};
+}
+
+void ScriptedMatch::ReportResult(const std::string& panel) {
+  out_ << Json{{"result", {{"totals", {Master::somaPlayer1, Master::somaPlayer2}}, {"panel", panel}}}}.dump()
+       << '\n';
+}
+
+bool ScriptedMatch::Shown(const char* name) const {
+  engine::SceneObject* object = engine_.Find(name);
+  return object && object->activeInHierarchy();
+}
+
+}  // namespace tabuleiro::app

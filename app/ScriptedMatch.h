@@ -1,0 +1,47 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tabuleiro::engine {
+class Engine;
+class SceneObject;
+}  // namespace tabuleiro::engine
+
+namespace tabuleiro::app {
+
+// Plays a loaded game scene by taps, as fast as the engine can step, and reports on `out` one
+// JSON object per line: each completed move, each panel answered, each tap the rules ignored,
+// and the result.
+class ScriptedMatch {
+ public:
+  ScriptedMatch(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+  // Taps are pit object names ("0-3"). 0 when the run went as scripted (whether or not the match
+  // ended), 1 when the game stopped answering.
+  int Play(const std::vector<std::string>& taps);
+
+ private:
+  enum class Wait { InputOpen, MatchOver, Stuck };
+
+  // Steps frames, answering panels and reporting moves, until input opens or the match is over.
+  Wait WaitForInput();
+  // One frame, then the reports it calls for.
+  void Step();
+  void ReportMoves();
+  void AnswerPanels();
+  // "win", "lose" or "draw" when a result panel is shown; empty otherwise.
+  std::string ShownResult() const;
+  void ReportResult(const std::string& panel);
+  bool Shown(const char* name) const;
+
+  engine::Engine& engine_;
+  std::ostream& out_;
+  int movesReported_ = 0;
+  int iteracoesSeen_ = 0;
+  bool falseFireReported_ = false;
+  engine::SceneObject* answeredPanel_ = nullptr;
+};
+
+}  // namespace tabuleiro::app

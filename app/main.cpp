@@ -1,0 +1,67 @@
+// tabuleiro: the game, and the commands for scripted runs and for studying the games.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Commands.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: tabuleiro [OPTIONS]
+       tabuleiro COMMAND [OPTIONS]
+
+Plays Pia, Seca and Nuvi, sowing games of two rows of six pits and 48 seeds.
+
+With no command, starts the game: in a window when a display is available, otherwise in the
+terminal. Until the main menu exists, the match to start is chosen with options and written to the
+preferences as the menu would.
+
+Options:
+  --desktop               open the game in a window
+  --terminal              play in the terminal
+  --headless              run the game scene with no front end (diagnostics; ends on Ctrl-C)
+  --variant pia|seca|nuvi the variant to play (default seca)
+  --players 1|2           1: against the computer (default), 2: two people on this device
+  --level 0|1|2           the computer's level: beginner, amateur, semi-professional (default 0)
+  --data-dir DIR          keep preferences and saved data in DIR instead of
+                          $XDG_DATA_HOME/tabuleiro (or ~/.local/share/tabuleiro)
+  --verbose               copy the debug log to standard error
+  --version               print the version and exit
+  --help                  print this help and exit
+
+Commands (each has --help):
+  play        a scripted match: taps from the command line, one JSON line per move
+  screenshot  render a scene to a PNG file without a display
+  search      the computer opponent's choice for a position, as JSON
+  bench       search a fixed set of positions and print a node count
+  train       let the computer play itself to fill its learned table
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  try {
+    if (!arguments.empty() && !arguments[0].starts_with("-")) {
+      std::string command = arguments[0];
+      arguments.erase(arguments.begin());
+      return tabuleiro::app::RunCommand(command, std::move(arguments));
+    }
+    for (const std::string& argument : arguments) {
+      if (argument == "--help" || argument == "-h") {
+        std::cout << kUsage;
+        return 0;
+      }
+      if (argument == "--version") {
+        std::cout << "tabuleiro " << TABULEIRO_VERSION << "\n";
+        return 0;
+      }
+    }
+    return tabuleiro::app::RunGame(std::move(arguments));
+  } catch (const tabuleiro::app::UsageError& error) {
+    std::cerr << "tabuleiro: " << error.what() << "\nTry 'tabuleiro --help'.\n";
+    return 2;
+  }
+}
