@@ -1,0 +1,116 @@
+#include "core/OruManager.h"
+
+#include "core/ManagerPiece.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/RigidBody.h"
+#include "platform/engine/SceneObject.h"
+
+namespace tabuleiro {
+
+using engine::Routine;
+using engine::SceneObject;
+
+namespace {
+
+// Where the seeds sit in the hand's seed holder: all carried seeds on one spot, and the spot a
+// seed is let go from.
+constexpr engine::Vec3 kCarried{-0.048f, -0.08f, 0.029f};
+constexpr engine::Vec3 kLetGo{-0.0919f, -0.114f, 0.023f};
+
+}  // namespace
+
+void OruManager::Start() {
+  StartRoutine(FindBuracosParent(), "FindBuracosParent");
+}
+
+Routine OruManager::FindBuracosParent() {
+  co_await engine::WaitForSecondsRealtime{2};
+  BuracosParent = FindPitHolder(Tabuleiro);
+  if (!BuracosParent) engine().log().Write("OruManager: no pit holder in the board copy");
+}
+
+SceneObject* OruManager::FindPitHolder(const SceneObject* tabuleiro) {
+  SceneObject* node = tabuleiro ? tabuleiro->Child(0) : nullptr;
+  for (std::size_t index : {1, 0, 0}) node = node ? node->Child(index) : nullptr;
+  return node;
+}
+
+SceneObject* OruManager::SeedHolder(const SceneObject* hand) {
+  SceneObject* model = hand ? hand->Child(0) : nullptr;
+  return model ? model->Child(0) : nullptr;
+}
+
+std::vector<SceneObject*> OruManager::SeedsIn(const SceneObject* holder) {
+  std::vector<SceneObject*> seeds;
+  if (!holder) return seeds;
+  for (const auto& child : holder->children())
+    if (child->GetComponent<engine::RigidBody>()) seeds.push_back(child.get());
+  return seeds;
+}
+
+SceneObject* OruManager::Pit(int realcampo) const {
+  if (realcampo < 0 || realcampo >= 12) return nullptr;
+  SceneObject* holder = BuracosParent ? BuracosParent : FindPitHolder(Tabuleiro);
+  return holder ? holder->Child(static_cast<std::size_t>(realcampo)) : nullptr;
+}
+
+SceneObject* OruManager::HandHolder(int mao) const {
+  if (mao < 0 || static_cast<std::size_t>(mao) >= Maos.size()) return nullptr;
+  return SeedHolder(Maos[static_cast<std::size_t>(mao)]);
+}
+
+void OruManager::CompleteSeeds() {
+  if (auto* pieces = object().GetComponent<ManagerPiece>()) pieces->CompleteSeeds();
+}
+
+void OruManager::PedrasNaMao(int mao, int realcampo) {
+  CompleteSeeds();
+  SceneObject* pit = Pit(realcampo);
+  SceneObject* holder = HandHolder(mao);
+  if (!pit || !holder) {
+    engine().log().Write("OruManager: no pit " + std::to_string(realcampo) + " or hand " +
+                         std::to_string(mao));
+    return;
+  }
+  for (SceneObject* seed : SeedsIn(pit)) {
+    auto* body = seed->GetComponent<engine::RigidBody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    seed->SetParent(holder, true);
+    seed->localPosition = kCarried;
+  }
+}
+
+Routine OruManager::PedraNoCampo(int mao, int realcampo) {
+  CompleteSeeds();
+  SceneObject* pit = Pit(realcampo);
+  SceneObject* holder = HandHolder(mao);
+  const auto seeds = SeedsIn(holder);
+  if (!pit || seeds.empty()) co_return;
+  SceneObject* seed = seeds.front();
+  auto* body = seed->GetComponent<engine::RigidBody>();
+  seed->localPosition = kLetGo;
+  co_await engine::WaitForSeconds{0.06};
+  body->useGravity = true;
+  co_await engine::WaitForSecondsRealtime{0.1};
+  // A restart may have collected the seed meanwhile; it then stays where the restart put it.
+  if (seed->parent() != holder) co_return;
+  body->isKinematic = false;
+  body->WakeUp();
+  seed->SetParent(pit, true);
+}
+
+Routine OruManager::ComerPedras(int mao) {
+  CompleteSeeds();
+  if (PedrasComidas) {
+    if (PedrasComidas->ChildCount() == 0) pedrascomids = 0;
+    for (SceneObject* seed : SeedsIn(HandHolder(mao))) {
+      seed->SetParent(PedrasComidas, true);
+      seed->SetActive(false);
+      ++pedrascomids;
+    }
+  }
+  co_await engine::WaitForSecondsRealtime{0.4};
+}
+
+}  // namespace tabuleiro
