@@ -54,30 +54,35 @@ Json BoardLine(int move) {
 }  // namespace
 
 int ScriptedMatch::Play(const std::vector<std::string>& taps) {
-  for (const std::string& tap : taps) {
+  std::size_t next = 0;
+  return Play([&]() -> std::optional<std::string> {
+    if (next == taps.size()) return std::nullopt;
+    return taps[next++];
+  });
+}
+
+int ScriptedMatch::Play(const TapSource& nextTap) {
+  while (true) {
     const Wait wait = WaitForInput();
     if (wait == Wait::Stuck) {
-      out_ << Json{{"error", "the game stopped answering before tap " + tap}}.dump() << '\n';
+      out_ << Json{{"error", "the game stopped answering"}}.dump() << '\n';
       return 1;
     }
     if (wait == Wait::MatchOver) return 0;
-    engine::SceneObject* pit = engine_.Find(tap);
+    std::optional<std::string> tap = nextTap();
+    if (!tap) break;
+    engine::SceneObject* pit = engine_.Find(*tap);
     if (!pit) {
-      out_ << Json{{"skipped", tap}, {"reason", "no such pit"}}.dump() << '\n';
+      out_ << Json{{"skipped", *tap}, {"reason", "no such pit"}}.dump() << '\n';
       continue;
     }
     engine_.QueueTap(*pit);
     Step();
     if (Master::pdJogar && !Master::fim) {
-      out_ << Json{{"skipped", tap}, {"reason", "the rules ignored it"}}.dump() << '\n';
+      out_ << Json{{"skipped", *tap}, {"reason", "the rules ignored it"}}.dump() << '\n';
     }
   }
-  // The last move plays out before the run ends: its line, and the result when it ended the match.
-  if (WaitForInput() == Wait::Stuck) {
-    out_ << Json{{"error", "the game stopped answering after the last tap"}}.dump() << '\n';
-    return 1;
-  }
-  if (ShownResult().empty()) out_ << Json{{"result", nullptr}}.dump() << '\n';
+  out_ << Json{{"result", nullptr}}.dump() << '\n';
   return 0;
 }
 
@@ -88,7 +93,7 @@ ScriptedMatch::Wait ScriptedMatch::WaitForInput() {
       ReportResult(result);
       return Wait::MatchOver;
     }
-    if (Master::pdJogar && !Master::fim) return Wait::InputOpen;
+    if (InputOpen()) return Wait::InputOpen;
     Step();
   }
   return Wait::Stuck;
@@ -138,6 +143,14 @@ std::string ScriptedMatch::ShownResult() const {
 void ScriptedMatch::ReportResult(const std::string& panel) {
   out_ << Json{{"result", {{"totals", {Master::somaPlayer1, Master::somaPlayer2}}, {"panel", panel}}}}.dump()
        << '\n';
+}
+
+bool ScriptedMatch::InputOpen() const {
+  if (!Master::pdJogar || Master::fim) return false;
+  // Input opens with the turn change, a moment before the move's routine has finished; the rules
+  // take the next touch only once it has.
+  const auto* rules = engine_.FindComponent<RegraSeca>();
+  return !rules || !rules->IsRunning("MoverPedras");
 }
 
 bool ScriptedMatch::Shown(const char* name) const {

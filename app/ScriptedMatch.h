@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,8 +20,13 @@ class ScriptedMatch {
  public:
   ScriptedMatch(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
-  // Taps are pit object names ("0-3"). 0 when the run went as scripted (whether or not the match
-  // ended), 1 when the game stopped answering.
+  // Where the taps come from: the next pit object name ("0-3"), asked for once input is open, or
+  // nothing when the script is over.
+  using TapSource = std::function<std::optional<std::string>()>;
+
+  // 0 when the run went as scripted (whether or not the match ended), 1 when the game stopped
+  // answering.
+  int Play(const TapSource& nextTap);
   int Play(const std::vector<std::string>& taps);
 
  private:
@@ -34,6 +41,7 @@ class ScriptedMatch {
   // "win", "lose" or "draw" when a result panel is shown; empty otherwise.
   std::string ShownResult() const;
   void ReportResult(const std::string& panel);
+  bool InputOpen() const;
   bool Shown(const char* name) const;
 
   engine::Engine& engine_;
