@@ -1,0 +1,54 @@
+#include <iostream>
+
+#include "app/FrontEnd.h"
+#include "app/desktop/DesktopFrontEnd.h"
+#include "app/desktop/OffscreenTarget.h"
+#include "platform/engine/Engine.h"
+
+namespace tabuleiro::app {
+
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+
+void RunFrames(desktop::DesktopFrontEnd& frontEnd, double seconds) {
+  for (double t = 0; t < seconds; t += kStep) frontEnd.Frame(kStep);
+}
+
+}  // namespace
+
+int RunScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
+  desktop::OffscreenTarget target(options.width, options.height);
+  if (!target.ok()) {
+    std::cerr << "tabuleiro: cannot render offscreen: " << target.error() << "\n";
+    return 1;
+  }
+  if (!options.scene.empty()) {
+    if (engine.scenes().Find(options.scene) == nullptr) {
+      std::cerr << "tabuleiro: no scene named '" << options.scene << "'\n";
+      return 1;
+    }
+    engine.LoadScene(options.scene);
+  }
+  desktop::DesktopFrontEnd frontEnd(engine, target.renderer(), target.window(),
+                                    {.synchronousBoard = true, .sound = false});
+  RunFrames(frontEnd, options.settleSeconds);
+  for (const std::string& name : options.taps) {
+    // Through the pointer, as a player would: press and release on the object's pixel.
+    std::optional<SDL_FPoint> at = frontEnd.WindowPointOf(name);
+    if (!at) {
+      std::cerr << "tabuleiro: nothing shown is named '" << name << "'\n";
+      return 1;
+    }
+    frontEnd.ClickAt(*at);
+    RunFrames(frontEnd, options.secondsPerTap);
+  }
+  frontEnd.HandleEvent(desktop::DesktopFrontEnd::MouseEvent(SDL_MOUSEMOTION, {-1000, -1000}));
+  if (!frontEnd.SavePng(options.outputPath)) {
+    std::cerr << "tabuleiro: cannot write " << options.outputPath << ": " << SDL_GetError() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tabuleiro::app

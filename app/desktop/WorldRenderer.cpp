@@ -1,0 +1,159 @@
+#include "app/desktop/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "app/desktop/HandPainter.h"
+
+namespace tabuleiro::app::desktop {
+
+namespace {
+
+constexpr Rgba kTableCenter{58, 98, 82};
+constexpr Rgba kTableEdge{14, 32, 28};
+
+// Stones of a few warm greys and browns, a light one now and then.
+constexpr Rgba kStones[] = {{124, 110, 98},  {94, 88, 86},  {150, 130, 108}, {80, 72, 68},
+                            {172, 158, 140}, {110, 94, 78}, {136, 124, 116}, {70, 64, 62}};
+
+std::vector<SDL_FPoint> Rotated(std::vector<SDL_FPoint> points, SDL_FPoint center, float angle) {
+  float c = std::cos(angle), s = std::sin(angle);
+  for (SDL_FPoint& p : points) {
+    float x = p.x - center.x, y = p.y - center.y;
+    p = {center.x + x * c - y * s, center.y + x * s + y * c};
+  }
+  return points;
+}
+
+Rgba Shade(Rgba c, float factor) {
+  auto channel = [&](Uint8 v) { return static_cast<Uint8>(std::clamp(v * factor, 0.0f, 255.0f)); };
+  return {channel(c.r), channel(c.g), channel(c.b), c.a};
+}
+
+}  // namespace
+
+void WorldRenderer::Draw(Painter& painter, const WorldView& view, const Letterbox& viewport,
+                         const WorldView::Pit* highlighted, double time) {
+  DrawTable(painter, viewport);
+  DrawBoard(painter, view, viewport);
+  if (highlighted != nullptr) DrawHighlight(painter, *highlighted, time);
+  DrawSeeds(painter, view);
+
+  // Gestures ease toward what the hand is doing, so a fist closes and opens smoothly.
+  float dt = lastTime_ < 0 ? 1.0f : static_cast<float>(std::clamp(time - lastTime_, 0.0, 0.25));
+  lastTime_ = time;
+  std::vector<WorldView::Hand> hands = view.hands;
+  std::stable_sort(hands.begin(), hands.end(),
+                   [](const auto& a, const auto& b) { return a.height < b.height; });
+  for (const WorldView::Hand& hand : hands) {
+    float& shown = shownClosure_[hand.number];
+    shown += (hand.closed - shown) * std::min(1.0f, dt * 14);
+    HandPainter::DrawShadow(painter, hand, shown);
+  }
+  for (const WorldView::Hand& hand : hands) HandPainter::Draw(painter, hand, shownClosure_[hand.number]);
+  painter.Flush();
+}
+
+void WorldRenderer::DrawTable(Painter& painter, const Letterbox& viewport) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_SetRenderDrawColor(renderer_, kTableEdge.r, kTableEdge.g, kTableEdge.b, 255);
+  SDL_RenderClear(renderer_);
+  // A cloth lit in the middle, darker toward the corners.
+  SDL_FPoint center{viewport.x() + viewport.width() / 2, viewport.y() + viewport.height() * 0.47f};
+  float reach = std::hypot(static_cast<float>(width), static_cast<float>(height)) * 0.62f;
+  painter.Convex(Painter::Ellipse(center, reach, reach * 0.8f, 0, 72), center,
+                 {{0, kTableCenter}, {0.55f, Rgba::Mix(kTableCenter, kTableEdge, 0.45f)}, {1, kTableEdge}},
+                 0);
+}
+
+BoardLayout WorldRenderer::LayoutFor(const WorldView& view, const Letterbox& viewport) const {
+  const WorldView::Board& board = view.board;
+  BoardLayout layout;
+  // Paint at the size the board has once the camera has settled, so the zoom needs no repaint;
+  // sizes in steps of 32 pixels.
+  float width = std::max(board.width, viewport.width() * 0.72f);
+  layout.width = std::max(64, static_cast<int>(std::ceil(width / 32)) * 32);
+  float scale = layout.width / board.width;
+  layout.height = std::max(16, static_cast<int>(std::lround(board.depth * scale)));
+  float c = std::cos(-board.angle), s = std::sin(-board.angle);
+  for (const WorldView::Pit& pit : view.pits) {
+    float x = pit.center.x - board.center.x, y = pit.center.y - board.center.y;
+    layout.pits.push_back({std::round((layout.width / 2.0f + (x * c - y * s) * scale) * 4) / 4,
+                           std::round((layout.height / 2.0f + (x * s + y * c) * scale) * 4) / 4});
+  }
+  layout.pitRadius = view.pits.empty() ? 0 : std::round(view.pits.front().radius * scale * 4) / 4;
+  layout.cornerRadius = layout.height * 0.2f;
+  return layout;
+}
+
+void WorldRenderer::DrawBoard(Painter& painter, const WorldView& view, const Letterbox& viewport) {
+  const WorldView::Board& board = view.board;
+  if (!board.present || board.width < 4) return;
+  SDL_FPoint center{board.center.x, board.center.y};
+  SDL_FRect rect{center.x - board.width / 2, center.y - board.depth / 2, board.width, board.depth};
+  float corner = board.depth * 0.2f;
+  // The board's shadow on the cloth.
+  Rgba shadow{8, 14, 10, 150};
+  SDL_FRect shadowRect{rect.x + board.depth * 0.02f, rect.y + board.depth * 0.05f, rect.w, rect.h};
+  painter.Convex(Rotated(Painter::RoundedRect(shadowRect, corner), center, board.angle), center,
+                 {{0, shadow}, {1, shadow}}, board.depth * 0.08f);
+
+  SDL_Texture* texture = board_.Get(LayoutFor(view, viewport));
+  if (texture == nullptr) {
+    // A plain stand-in for the first moments while the picture is painted.
+    painter.ConvexLinear(Rotated(Painter::RoundedRect(rect, corner), center, board.angle), {rect.x, rect.y},
+                         {rect.x, rect.y + rect.h}, {204, 140, 80}, {160, 100, 54});
+    for (const WorldView::Pit& pit : view.pits) {
+      SDL_FPoint p{pit.center.x, pit.center.y};
+      painter.Convex(Painter::Ellipse(p, pit.radius, pit.radius),
+                     {p.x + pit.radius * 0.2f, p.y + pit.radius * 0.25f},
+                     {{0, {150, 96, 54}}, {1, {96, 58, 30}}});
+    }
+    return;
+  }
+  painter.Flush();
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, board.angle * 180 / std::numbers::pi_v<float>,
+                    nullptr, SDL_FLIP_NONE);
+}
+
+void WorldRenderer::DrawHighlight(Painter& painter, const WorldView::Pit& pit, double time) {
+  // A warm glow round the pit under the pointer, breathing slowly.
+  float pulse = 0.75f + 0.25f * static_cast<float>(std::sin(time * 4));
+  Rgba glow{255, 226, 150, static_cast<Uint8>(110 * pulse)};
+  SDL_FPoint p{pit.center.x, pit.center.y};
+  float r = pit.radius * 1.16f;
+  painter.Convex(Painter::Ellipse(p, r, r), p,
+                 {{0, glow.WithAlpha(0)}, {0.78f, glow.WithAlpha(0)}, {0.88f, glow}, {1, glow.WithAlpha(0)}},
+                 0);
+}
+
+void WorldRenderer::DrawSeeds(Painter& painter, const WorldView& view) {
+  std::vector<const WorldView::Seed*> seeds;
+  seeds.reserve(view.seeds.size());
+  for (const WorldView::Seed& seed : view.seeds) seeds.push_back(&seed);
+  std::stable_sort(seeds.begin(), seeds.end(),
+                   [](const auto* a, const auto* b) { return a->height < b->height; });
+  for (const WorldView::Seed* seed : seeds) {
+    float lift = seed->height * view.pixelsPerUnit;
+    SDL_FPoint at{seed->center.x + seed->radiusX * 0.22f + lift * 0.35f,
+                  seed->center.y + seed->radiusY * 0.3f + lift * 0.5f};
+    Rgba shadow{16, 8, 2, static_cast<Uint8>(std::clamp(120 - seed->height * 500, 25.0f, 120.0f))};
+    painter.Convex(Painter::Ellipse(at, seed->radiusX * 1.02f, seed->radiusY * 0.98f, seed->angle), at,
+                   {{0, shadow}, {1, shadow.WithAlpha(0.6f)}}, 1.5f + seed->radiusX * 0.35f + lift * 0.08f);
+  }
+  for (const WorldView::Seed* seed : seeds) {
+    Rgba base = kStones[seed->look % std::size(kStones)];
+    SDL_FPoint center{seed->center.x, seed->center.y};
+    SDL_FPoint lit{center.x - seed->radiusX * 0.32f, center.y - seed->radiusY * 0.38f};
+    painter.Convex(Painter::Ellipse(center, seed->radiusX, seed->radiusY, seed->angle), lit,
+                   {{0, Shade(base, 1.5f)}, {0.45f, base}, {1, Shade(base, 0.52f)}}, 1);
+    Rgba shine{255, 250, 240, 130};
+    painter.Convex(Painter::Ellipse(lit, seed->radiusX * 0.28f, seed->radiusY * 0.2f, -0.6f), lit,
+                   {{0, shine}, {1, shine.WithAlpha(0)}}, 0.5f);
+  }
+}
+
+}  // namespace tabuleiro::app::desktop

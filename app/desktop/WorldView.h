@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/desktop/WorldProjection.h"
+
+namespace tabuleiro::engine {
+class Engine;
+class SceneObject;
+}  // namespace tabuleiro::engine
+
+namespace tabuleiro::app::desktop {
+
+// What the world looks like this frame, in output pixels: read from the scene graph, drawn by
+// WorldRenderer and hit-tested by the pointer input.
+struct WorldView {
+  struct Pit {
+    engine::SceneObject* object = nullptr;
+    int row = 0, index = 0;
+    ScreenPoint center;
+    float radius = 0;
+  };
+  struct Seed {
+    ScreenPoint center;
+    float radiusX = 0, radiusY = 0;  // pixels
+    float height = 0;                // world units above the board
+    float angle = 0;                 // radians
+    std::uint32_t look = 0;          // picks the stone's colour; stable for a seed
+  };
+  struct Hand {
+    int number = 0;
+    ScreenPoint fingertips;
+    ScreenPoint forward;  // unit direction the fingers point, on screen
+    float height = 0;     // world units above the board
+    float closed = 0;     // 0 open, 1 a fist holding seeds
+    float pixelsPerUnit = 0;
+  };
+  struct Board {
+    bool present = false;
+    ScreenPoint center;
+    float width = 0, depth = 0;  // pixels
+    float angle = 0;             // radians, the row direction on screen
+  };
+
+  Board board;
+  std::vector<Pit> pits;  // ring order where present
+  std::vector<Seed> seeds;
+  std::vector<Hand> hands;
+  float pixelsPerUnit = 0;
+
+  // The pit under a point, nullptr when there is none.
+  const Pit* PitAt(ScreenPoint point) const;
+
+  // Reads the board, pits ("0-0".."1-5"), shown seeds (rigid bodies) and shown hands ("Mao0".."Mao3").
+  static WorldView Read(const engine::Engine& engine, const WorldProjection& projection);
+};
+
+}  // namespace tabuleiro::app::desktop

@@ -1,0 +1,131 @@
+#include "app/terminal/MatchView.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "app/desktop/WidgetList.h"
+#include "core/PreferenceKeys.h"
+#include "ingame/CanvasInGame.h"
+#include "ingame/ManagerInGame.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/RigidBody.h"
+#include "platform/engine/Widgets.h"
+#include "platform/preferences/Preferences.h"
+
+namespace tabuleiro::app::terminal {
+
+namespace {
+
+int ParseCount(const engine::SceneObject* object) {
+  if (object == nullptr) return -1;
+  const auto* text = object->GetComponentInChildren<engine::Text>();
+  if (text == nullptr) return -1;
+  int value = -1;
+  const std::string& s = text->text;
+  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return error == std::errc() && end == s.data() + s.size() ? value : -1;
+}
+
+std::string TextBelow(const engine::SceneObject* object) {
+  if (object == nullptr) return {};
+  const auto* text = object->GetComponentInChildren<engine::Text>();
+  return text != nullptr ? text->text : std::string();
+}
+
+bool Below(const engine::SceneObject& object, const engine::SceneObject* ancestor) {
+  for (const engine::SceneObject* o = &object; o != nullptr; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// A button's text says what it does when it has a word: not a symbol such as "II", "?" or "X".
+bool IsWord(std::string_view text) {
+  std::string letters;
+  for (char c : text)
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return letters.size() >= 2 && letters.find_first_not_of(letters[0]) != std::string::npos;
+}
+
+// "ButtonPause" -> "Pause", "ButtonLoop" -> "Loop": for buttons that show only a symbol.
+std::string NameToLabel(std::string name) {
+  for (std::string_view prefix : {"Button", "Btn", "button"}) {
+    if (name.starts_with(prefix) && name.size() > prefix.size()) name.erase(0, prefix.size());
+  }
+  std::string label;
+  for (char c : name) {
+    if (std::isupper(static_cast<unsigned char>(c)) && !label.empty() && label.back() != ' ') label += ' ';
+    label += c == '_' ? ' ' : c;
+  }
+  return label;
+}
+
+}  // namespace
+
+MatchView MatchView::Read(const engine::Engine& engine) {
+  MatchView view;
+  engine.ForEachObject([&](engine::SceneObject& object) {
+    const std::string& name = object.name();
+    if (name.size() == 3 && name[1] == '-' && (name[0] == '0' || name[0] == '1') && name[2] >= '0' &&
+        name[2] <= '5') {
+      int ring = (name[2] - '0') + 6 * (name[0] - '0');
+      if (view.pits[ring].object == nullptr && object.activeInHierarchy()) view.pits[ring].object = &object;
+    }
+  });
+  const auto* canvas = engine.FindComponent<CanvasInGame>();
+  for (int ring = 0; ring < 12; ++ring) {
+    Pit& pit = view.pits[ring];
+    if (canvas != nullptr && canvas->CamposPls[ring / 6] != nullptr) {
+      pit.count = ParseCount(canvas->CamposPls[ring / 6]->Child(ring % 6));
+    } else if (pit.object != nullptr) {
+      pit.count = 0;
+      for (const auto& seed : pit.object->children())
+        if (seed->activeSelf() && seed->GetComponent<engine::RigidBody>() != nullptr) ++pit.count;
+    }
+  }
+  if (canvas != nullptr) {
+    for (int p = 0; p < 2; ++p) view.stores[p] = ParseCount(canvas->Placar[p]);
+    const engine::SceneObject* panels[2] = {canvas->panelPlayer, canvas->panelOpponent};
+    for (int p = 0; p < 2; ++p) {
+      if (panels[p] == nullptr) continue;
+      view.names[p] = TextBelow(panels[p]->Child(1));
+      view.levels[p] = TextBelow(panels[p]->Child(0));
+    }
+  }
+  const auto* manager = engine.FindComponent<ManagerInGame>();
+  const engine::SceneObject* scoreboards[2] = {manager ? manager->placarBottom : nullptr,
+                                               manager ? manager->placarTop : nullptr};
+  for (int p = 0; p < 2; ++p) {
+    const engine::SceneObject* marker = scoreboards[p] != nullptr ? scoreboards[p]->Child(1) : nullptr;
+    if (marker != nullptr && marker->activeInHierarchy()) view.turn = p;
+  }
+
+  // Texts of the shown panels (the scoreboards are shown above) and the buttons that can be used.
+  desktop::WidgetList widgets = desktop::WidgetList::Collect(engine, {});
+  for (const desktop::WidgetEntry& entry : widgets.entries()) {
+    const engine::SceneObject& object = entry.widget->object();
+    if (Below(object, scoreboards[0]) || Below(object, scoreboards[1]) || entry.groupAlpha < 0.05f) continue;
+    if (entry.button != nullptr) {
+      // A button counts when a pointer at its middle would reach it (no panel shown over it).
+      float x = entry.rect.x + entry.rect.w / 2, y = entry.rect.y + entry.rect.h / 2;
+      if (entry.widget == entry.button && entry.button->interactable &&
+          widgets.HitAt(x, y).button == entry.button) {
+        std::string label = TextBelow(&object);
+        if (!IsWord(label)) label = NameToLabel(object.name());
+        view.buttons.push_back({entry.button, label});
+      }
+      continue;
+    }
+    const auto* text = dynamic_cast<const engine::Text*>(entry.widget);
+    if (text == nullptr || text->text.empty()) continue;
+    if (view.panelTexts.empty() || view.panelTexts.back() != text->text)
+      view.panelTexts.push_back(text->text);
+  }
+
+  if (const preferences::Preferences* prefs = engine.services().preferences) {
+    view.farRowPlayable = prefs->GetInt(keys::kNumPlayer) == 1 || prefs->GetInt(keys::kTipoJogo) == 2;
+  }
+  return view;
+}
+
+}  // namespace tabuleiro::app::terminal

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tabuleiro::engine {
+class Engine;
+class Button;
+class SceneObject;
+}  // namespace tabuleiro::engine
+
+namespace tabuleiro::app::terminal {
+
+// What the terminal shows of the game scene, read from the scene graph each frame: the pits and
+// their counts as the scoreboard labels show them (or as seeds lie, when there are no labels),
+// the stores, the players, whose turn it is, the texts of the shown panels and the shown buttons.
+struct MatchView {
+  struct Pit {
+    engine::SceneObject* object = nullptr;
+    int count = -1;  // -1: unknown
+  };
+  struct ButtonItem {
+    engine::Button* button = nullptr;
+    std::string label;
+  };
+
+  std::array<Pit, 12> pits;  // by ring index: row 0 pits 0..5, then row 1
+  std::array<int, 2> stores{-1, -1};
+  std::array<std::string, 2> names;
+  std::array<std::string, 2> levels;
+  int turn = -1;  // -1: nobody's marker is shown
+  std::vector<std::string> panelTexts;
+  std::vector<ButtonItem> buttons;  // interactable ones, in drawing order
+  bool farRowPlayable = false;      // two people share the device, or Nuvi
+
+  static MatchView Read(const engine::Engine& engine);
+  // The on-screen column (0 at the left) of a pit: row 0 runs left to right, row 1 right to left.
+  static int Column(int ring) { return ring < 6 ? ring : 11 - ring; }
+  static int RingAt(int row, int column) { return row == 0 ? column : 11 - column; }
+};
+
+}  // namespace tabuleiro::app::terminal

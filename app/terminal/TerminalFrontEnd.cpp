@@ -1,0 +1,215 @@
+#include "app/terminal/TerminalFrontEnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/desktop/WidgetList.h"
+#include "core/PreferenceKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Widgets.h"
+#include "platform/preferences/Preferences.h"
+
+namespace tabuleiro::app::terminal {
+
+namespace {
+
+using Style = TerminalScreen::Style;
+
+constexpr int kCellWidth = 7;
+constexpr const char* kFarKeys = "qwerty";  // by column, left to right
+
+std::string VariantName(const engine::Engine& engine) {
+  const preferences::Preferences* prefs = engine.services().preferences;
+  if (prefs == nullptr) return {};
+  switch (prefs->GetInt(keys::kTipoJogo)) {
+    case 0:
+      return "Pia";
+    case 1:
+      return "Seca";
+    case 2:
+      return "Nuvi";
+    default:
+      return {};
+  }
+}
+
+std::string Centered(const std::string& text, int width) {
+  int pad = std::max(0, (width - static_cast<int>(text.size())) / 2);
+  return std::string(pad, ' ') + text;
+}
+
+// Words of `text` in lines of at most `width` characters.
+std::vector<std::string> Wrap(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto flush = [&] {
+    while (static_cast<int>(word.size()) > width) {
+      if (!line.empty()) lines.push_back(line), line.clear();
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (word.empty()) return;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width)
+      lines.push_back(line), line.clear();
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ' || c == '\n') {
+      flush();
+      if (c == '\n' && !line.empty()) lines.push_back(line), line.clear();
+    } else {
+      word += c;
+    }
+  }
+  flush();
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string PlayerLine(const MatchView& view, int player) {
+  std::string name =
+      view.names[player].empty() ? (player == 0 ? "Player 1" : "Player 2") : view.names[player];
+  std::string line = (view.turn == player ? "> " : "  ") + name;
+  if (!view.levels[player].empty()) line += "  level " + view.levels[player];
+  if (view.stores[player] >= 0) line += "  captured " + std::to_string(view.stores[player]);
+  return line;
+}
+
+}  // namespace
+
+bool TerminalFrontEnd::HandleKey(KeyPress key) {
+  MatchView view = MatchView::Read(engine_);
+  switch (key.kind) {
+    case KeyPress::Kind::Up:
+    case KeyPress::Kind::Down:
+      if (view.farRowPlayable) cursor_ = MatchView::RingAt(cursor_ < 6 ? 1 : 0, MatchView::Column(cursor_));
+      return true;
+    case KeyPress::Kind::Left:
+    case KeyPress::Kind::Right: {
+      int column = MatchView::Column(cursor_) + (key.kind == KeyPress::Kind::Left ? -1 : 1);
+      cursor_ = MatchView::RingAt(cursor_ < 6 ? 0 : 1, std::clamp(column, 0, 5));
+      return true;
+    }
+    case KeyPress::Kind::Enter:
+      Tap(view, cursor_);
+      return true;
+    case KeyPress::Kind::Escape:
+      if (engine::Button* control = desktop::WidgetList::Collect(engine_, {}).PauseControl())
+        engine_.QueueClick(*control);
+      return true;
+    case KeyPress::Kind::Character:
+      break;
+  }
+  char c = static_cast<char>(std::tolower(static_cast<unsigned char>(key.character)));
+  if (c == 'x') return false;
+  if (c >= '1' && c <= '6') {
+    cursor_ = c - '1';
+    Tap(view, cursor_);
+    return true;
+  }
+  if (const char* far = c != 0 ? std::strchr(kFarKeys, c) : nullptr; far != nullptr && view.farRowPlayable) {
+    cursor_ = MatchView::RingAt(1, static_cast<int>(far - kFarKeys));
+    Tap(view, cursor_);
+    return true;
+  }
+  if (const char* k = c != 0 ? std::strchr(kButtonKeys, c) : nullptr) {
+    std::size_t index = static_cast<std::size_t>(k - kButtonKeys);
+    if (index < view.buttons.size()) engine_.QueueClick(*view.buttons[index].button);
+  }
+  return true;
+}
+
+void TerminalFrontEnd::Tap(const MatchView& view, int ring) {
+  if (view.pits[ring].object != nullptr) engine_.QueueTap(*view.pits[ring].object);
+}
+
+void TerminalFrontEnd::Frame(double dt) {
+  engine_.Step(std::clamp(dt, 0.0, kMaxFrameTime));
+}
+
+TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
+  TerminalScreen screen(rows, columns);
+  if (rows < kMinRows || columns < kMinColumns) {
+    screen.Put(rows / 2, 0, Centered("Please make the terminal at least 80 x 24.", columns), Style::Title);
+    return screen;
+  }
+  MatchView view = MatchView::Read(engine_);
+  std::string title = "Tabuleiro";
+  if (std::string variant = VariantName(engine_); !variant.empty()) title += " - " + variant;
+  screen.Put(0, 1, title, Style::Title);
+  if (view.turn >= 0) {
+    std::string whose =
+        view.names[view.turn].empty() ? "Player " + std::to_string(view.turn + 1) : view.names[view.turn];
+    std::string turn = "Turn: " + whose;
+    screen.Put(0, columns - 1 - static_cast<int>(turn.size()), turn, Style::Turn);
+  }
+  int boardWidth = 6 * (kCellWidth + 1) + 1;
+  int left = (columns - boardWidth) / 2;
+  screen.Put(2, left, PlayerLine(view, 1), view.turn == 1 ? Style::Turn : Style::Normal);
+  DrawBoard(screen, view, 3, left);
+  screen.Put(13, left, PlayerLine(view, 0), view.turn == 0 ? Style::Turn : Style::Normal);
+  DrawPanels(screen, view, 15, rows - 2);
+  std::string help = view.farRowPlayable ? "1-6 / q-y or arrows+Enter: play a pit   Esc: pause   x: quit"
+                                         : "1-6 or arrows+Enter: play a pit   Esc: pause   x: quit";
+  screen.Put(rows - 1, 1, help, Style::Dim);
+  return screen;
+}
+
+void TerminalFrontEnd::DrawBoard(TerminalScreen& screen, const MatchView& view, int top, int left) const {
+  // Far row keys, far row, near row, near row keys; the stores at the two ends as on a board:
+  // each player's store on that player's right.
+  for (int row = 1; row >= 0; --row) {
+    int boxTop = row == 1 ? top + 1 : top + 5;
+    screen.Cells(boxTop, left, 6, kCellWidth, Style::Normal);
+    for (int column = 0; column < 6; ++column) {
+      int ring = MatchView::RingAt(row, column);
+      int count = view.pits[ring].count;
+      std::string text = count >= 0 ? std::to_string(count) : "?";
+      int cellLeft = left + 1 + column * (kCellWidth + 1);
+      std::string shown = Centered(text, kCellWidth);
+      shown.resize(kCellWidth, ' ');
+      screen.Put(boxTop + 1, cellLeft, shown, ring == cursor_ ? Style::Selected : Style::Count);
+      bool keyed = row == 0 || view.farRowPlayable;
+      if (keyed) {
+        char key = row == 0 ? static_cast<char>('1' + column) : kFarKeys[column];
+        screen.Put(row == 1 ? top : top + 8, cellLeft + kCellWidth / 2, std::string(1, key), Style::Key);
+      }
+    }
+  }
+  int right = left + 6 * (kCellWidth + 1) + 1;
+  for (int player = 0; player < 2; ++player) {
+    if (view.stores[player] < 0) continue;
+    int column = player == 0 ? right + 2 : left - 8;
+    screen.Cells(top + 3, column, 1, 5, Style::Normal);
+    std::string count = Centered(std::to_string(view.stores[player]), 5);
+    count.resize(5, ' ');
+    screen.Put(top + 4, column + 1, count, Style::Count);
+  }
+}
+
+void TerminalFrontEnd::DrawPanels(TerminalScreen& screen, const MatchView& view, int top, int bottom) const {
+  int width = screen.columns() - 4;
+  // Buttons first (from the bottom up), then as many panel lines as fit above them.
+  std::vector<std::string> buttonLines;
+  std::string line;
+  for (std::size_t i = 0; i < view.buttons.size() && i < std::strlen(kButtonKeys); ++i) {
+    std::string item = std::string("[") + kButtonKeys[i] + "] " + view.buttons[i].label;
+    if (!line.empty() && static_cast<int>(line.size() + 3 + item.size()) > width)
+      buttonLines.push_back(line), line.clear();
+    line += (line.empty() ? "" : "   ") + item;
+  }
+  if (!line.empty()) buttonLines.push_back(line);
+  int row = bottom - static_cast<int>(buttonLines.size()) + 1;
+  for (const std::string& l : buttonLines) screen.Put(row++, 2, l, Style::Button);
+  int last = bottom - static_cast<int>(buttonLines.size());
+  row = top;
+  for (const std::string& text : view.panelTexts) {
+    for (const std::string& l : Wrap(text, width)) {
+      if (row > last) return;
+      screen.Put(row++, 2, l, Style::Panel);
+    }
+  }
+}
+
+}  // namespace tabuleiro::app::terminal

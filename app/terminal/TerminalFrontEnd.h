@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/terminal/MatchView.h"
+#include "app/terminal/TerminalScreen.h"
+
+namespace tabuleiro::engine {
+class Engine;
+}
+
+namespace tabuleiro::app::terminal {
+
+// A key as the terminal front end understands it, whatever terminal library read it.
+struct KeyPress {
+  enum class Kind { Character, Up, Down, Left, Right, Enter, Escape };
+  Kind kind = Kind::Character;
+  char character = 0;
+};
+
+// The terminal front end, one step at a time: keys in, engine frames, a screen of text out. Keys:
+// 1-6 play the near row's pits from the left, q-y the far row's (when two share the device),
+// arrows move a cursor that Enter plays; each shown button has a letter; Escape pauses; x quits.
+class TerminalFrontEnd {
+ public:
+  static constexpr int kMinRows = 24;
+  static constexpr int kMinColumns = 80;
+  static constexpr double kMaxFrameTime = 0.1;
+  static constexpr const char* kButtonKeys = "abcdfghijklmnopsuvz";  // no pit key, no x
+
+  explicit TerminalFrontEnd(engine::Engine& engine) : engine_(engine) {}
+
+  // False once the player asked to quit.
+  bool HandleKey(KeyPress key);
+  void Frame(double dt);
+  TerminalScreen Draw(int rows, int columns) const;
+
+ private:
+  void DrawBoard(TerminalScreen& screen, const MatchView& view, int top, int left) const;
+  void DrawPanels(TerminalScreen& screen, const MatchView& view, int top, int bottom) const;
+  void Tap(const MatchView& view, int ring);
+
+  engine::Engine& engine_;
+  int cursor_ = 0;  // ring index of the selected pit
+};
+
+}  // namespace tabuleiro::app::terminal

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro::tests {
+namespace {
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The game in the terminal front end, inside a detached 80 x 24 tmux session on a private server,
+// read with capture-pane and played with send-keys as a person at a terminal would.
+class TmuxGame {
+ public:
+  explicit TmuxGame(const std::string& command) : server_("tabuleiro-test-" + std::to_string(::getpid())) {
+    Run("new-session -d -s game -x 80 -y 24 " + Quoted(command));
+  }
+  ~TmuxGame() { Run("kill-server"); }
+
+  std::string Screen() const {
+    std::string text;
+    FILE* pipe = ::popen(("tmux -L " + server_ + " capture-pane -p -t game 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return text;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    ::pclose(pipe);
+    return text;
+  }
+  void Keys(const std::string& keys) const { Run("send-keys -t game " + keys); }
+  bool Running() const { return Run("has-session -t game") == 0; }
+
+  // Polls the screen until `done` holds; the limit only guards against a hang.
+  bool WaitFor(const std::function<bool(const std::string&)>& done, double limitSeconds,
+               const std::function<void()>& meanwhile = {}) const {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done(Screen())) return true;
+      if (meanwhile) meanwhile();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done(Screen());
+  }
+
+ private:
+  int Run(const std::string& arguments) const {
+    return std::system(("tmux -L " + server_ + " " + arguments + " >/dev/null 2>&1").c_str());
+  }
+  std::string server_;
+};
+
+// The counts of the board rows on the screen, far row first, each left to right.
+std::vector<std::vector<std::string>> BoardRows(const std::string& screen) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(screen);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::istringstream words(line);
+    std::string word;
+    bool board = false;
+    while (words >> word) {
+      if (word == "|" || word == "\xe2\x94\x82" || word == "x") {  // the box's wall, ASCII or line drawing
+        board = true;
+        continue;
+      }
+      if (board) cells.push_back(word);
+    }
+    if (cells.size() == 6) rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST(TerminalTmuxTest, APersonPlaysAMoveAndSeesTheCountsChange) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  TempDir data;
+  TmuxGame game(std::string(TABULEIRO_BINARY) + " --terminal --variant seca --players 2 --data-dir " +
+                Quoted(data.Path().string()));
+  const std::vector<std::string> fours(6, "4");
+  ASSERT_TRUE(game.WaitFor(
+      [&](const std::string& s) {
+        return BoardRows(s) == decltype(BoardRows(s)){fours, fours};
+      },
+      30))
+      << game.Screen();
+  // Pit 3 of the near row holds 4 seeds: they go into the two pits after it and the first two of the
+  // far row (shown right to left), and a last seed on 5 takes nothing. Keys typed before the match
+  // opens are ignored, so the key is sent again until the move starts.
+  const std::vector<std::vector<std::string>> after{{"4", "4", "4", "4", "5", "5"},
+                                                    {"4", "4", "4", "0", "5", "5"}};
+  bool started = false;
+  EXPECT_TRUE(game.WaitFor(
+      [&](const std::string& s) {
+        auto rows = BoardRows(s);
+        started = started || (rows.size() == 2 && rows[1][3] == "0");
+        return rows == after;
+      },
+      60,
+      [&] {
+        if (!started) game.Keys("4");
+      }))
+      << game.Screen();
+  game.Keys("x");
+  EXPECT_TRUE(game.WaitFor([&](const std::string&) { return !game.Running(); }, 10)) << game.Screen();
+}
+
+}  // namespace
+}  // namespace tabuleiro::tests
