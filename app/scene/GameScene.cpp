@@ -1,0 +1,87 @@
+#include "app/scene/GameScene.h"
+
+#include "backend/QueryManager.h"
+#include "core/Master.h"
+#include "core/RegraSeca.h"
+#include "opponents/AiSecaMedio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SceneRegistry.h"
+#include "platform/engine/Widgets.h"
+
+namespace tabuleiro::scene {
+namespace {
+
+// The hint marker over a pit; its copies are named "Anim(Clone)".
+engine::Template HintMarker() {
+  return {"Anim", [](engine::SceneObject& marker) { marker.localScale = {0.1f, 0.1f, 0.1f}; }};
+}
+
+void OnClick(engine::Button* button, std::function<void()> handler) {
+  if (button) button->AddListener(std::move(handler));
+}
+
+void WireRules(RegraSeca& rules, const GameScene& scene) {
+  const GameCanvas& canvas = scene.canvas;
+  rules.soundGame = scene.world.soundInGame;
+  rules.CanvasObject = canvas.canvasObject;
+  rules.Manager = scene.manager;
+  rules.PanelFogoFalso = canvas.panelFogoFalso;
+  rules.panelMsmWin = canvas.alreadyWon.panel;
+  rules.panelMsmLose = canvas.alreadyLost.panel;
+  rules.buttonLoop = canvas.buttonLoop;
+  rules.pojo = HintMarker();
+  rules.Multiplayer = false;
+  rules.Modalidades = scene.modalidades;
+
+  // Already won, already lost: play on, or end now leaving the board's seeds to the opponent.
+  for (const QuestionPanel* panel : {&canvas.alreadyWon, &canvas.alreadyLost}) {
+    OnClick(panel->no, [&rules] { rules.PdJogar(); });
+    OnClick(panel->yes, [&rules] { rules.GiveUpSeeds(); });
+  }
+  // A repeated position: end by agreement, or play on.
+  OnClick(canvas.repetitionOffer.yes, [&rules] { rules.TerminarLoop(); });
+  OnClick(canvas.repetitionOffer.no, [&rules] { rules.PdJogar(); });
+  OnClick(canvas.repetitionClose, [&rules] { rules.PdJogar(); });
+  OnClick(canvas.buttonLoopButton, [&rules] { rules.CantPlay(); });
+  OnClick(canvas.fogoFalsoContinue, [&rules] { rules.FinalizarFogoFalso(); });
+}
+
+void WireMaster(Master& master, const GameScene& scene) {
+  master.CanvasObject = scene.canvas.canvasObject;
+  master.queryObject = scene.queryObject;
+  master.Modalidades = scene.modalidades;
+  master.multiplayer = false;
+  master.bar = scene.canvas.bar;
+  OnClick(scene.canvas.hintButton, [&master] { master.CallHintMove(); });
+}
+
+}  // namespace
+
+GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
+  GameScene scene;
+  scene.manager = &root.AddChild("Manager");
+  scene.modalidades = &root.AddChild("Modalidades");
+  scene.queryObject = &root.AddChild("QueryObject");
+
+  scene.master = &scene.manager->AddComponent<Master>();
+  scene.regraSeca = &scene.modalidades->AddComponent<RegraSeca>();
+  scene.regraSeca->SetEnabled(false);  // Master enables the rules of the chosen variant
+  scene.aiSecaMedio = &scene.modalidades->AddComponent<AiSecaMedio>();
+  scene.queryManager = &scene.queryObject->AddComponent<QueryManager>();
+
+  scene.world = BuildGameWorld(engine, root, *scene.modalidades);
+  scene.canvas = BuildGameCanvas(engine, root);
+  scene.pieces = AttachPieces(scene.world, *scene.manager, *scene.modalidades);
+
+  WireMaster(*scene.master, scene);
+  WireRules(*scene.regraSeca, scene);
+  return scene;
+}
+
+void RegisterGameScene(engine::SceneRegistry& registry) {
+  registry.Register(kGameSceneName,
+                    [](engine::Engine& engine, engine::SceneObject& root) { BuildGameScene(engine, root); });
+}
+
+}  // namespace tabuleiro::scene

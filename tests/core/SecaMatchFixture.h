@@ -1,0 +1,142 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/scene/GameScene.h"
+#include "core/ManagerPiece.h"
+#include "core/Master.h"
+#include "core/OruManager.h"
+#include "core/PreferenceKeys.h"
+#include "core/RegraSeca.h"
+#include "ingame/CanvasInGame.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Widgets.h"
+#include "platform/files/DataFolder.h"
+#include "platform/preferences/MemoryPreferences.h"
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro::http {
+class Http;
+}
+
+namespace tabuleiro::tests {
+
+using Board = std::array<std::array<int, 6>, 2>;
+
+// A position: the live board, the seeds each player has captured and the player to move.
+struct Position {
+  Board board;
+  int captured0 = 0;
+  int captured1 = 0;
+  int vez = 0;
+};
+
+// The whole game scene "Game" on a fresh engine with in-memory preferences, run on the virtual
+// clock. Seca between two people on one device unless a test changes the preferences before
+// Start.
+class SecaMatchFixture : public ::testing::Test {
+ public:
+  static constexpr double kFrame = 1.0 / 60;
+
+ protected:
+  SecaMatchFixture() : dataFolder(dataDir.Path()) {
+    prefs.SetInt(keys::kTipoJogo, 1);
+    prefs.SetInt(keys::kNumPlayer, 1);
+    prefs.SetString(keys::kIdLanguage, "English");
+  }
+
+  // Loads "Game"; with `waitForOpening` runs until the opening is over: every seed object made
+  // and the hands in.
+  void Start(bool waitForOpening = true, http::Http* http = nullptr) {
+    engine = std::make_unique<engine::Engine>(engine::Services{&prefs, &dataFolder, http});
+    engine->scenes().Register(scene::kGameSceneName, [this](engine::Engine& e, engine::SceneObject& root) {
+      game = scene::BuildGameScene(e, root);
+      ++gameLoads;
+    });
+    engine->LoadScene(scene::kGameSceneName);
+    if (waitForOpening) {
+      ASSERT_TRUE(engine->RunUntil(
+          [this] { return game.pieces.managerPiece->SeedsComplete() && game.world.Maos[0]->activeSelf(); },
+          20, kFrame));
+      engine->RunFor(0.5, kFrame);
+    }
+  }
+
+  // Puts a position on the board as if the match had reached it, with the seed objects laid out
+  // to follow it.
+  void SetPosition(const Position& position) {
+    for (int row = 0; row < 2; ++row)
+      for (int pit = 0; pit < 6; ++pit) Master::numOru[row][pit] = position.board[row][pit];
+    Master::numPedras[0] = position.captured0;
+    Master::numPedras[1] = position.captured1;
+    Master::vez = position.vez;
+    Master::cloneArrayInicial();
+    Master::VerifiCamposNotNull();
+    game.canvas.canvasInGame->InicializarCampos();
+    game.pieces.managerPiece->ResetSementes();
+    engine->RunFor(0.2, kFrame);
+    ASSERT_TRUE(Master::pdJogar);
+  }
+
+  // Taps the pit object as a touch would, and runs until the move it started is over. False when
+  // the tap started no move.
+  bool Play(int row, int pit) {
+    engine::SceneObject* object = engine->Find(std::to_string(row) + "-" + std::to_string(pit));
+    EXPECT_NE(object, nullptr);
+    if (!object) return false;
+    engine->QueueTap(*object);
+    engine->Step(kFrame);
+    if (!Moving()) return false;
+    EXPECT_TRUE(engine->RunUntil([this] { return !Moving(); }, 60, kFrame));
+    return true;
+  }
+
+  bool Moving() const { return game.regraSeca->IsRunning("MoverPedras"); }
+
+  void Click(engine::Button* button) {
+    ASSERT_NE(button, nullptr);
+    engine->QueueClick(*button);
+    engine->Step(kFrame);
+  }
+
+  static Board LiveBoard() {
+    Board b;
+    for (int row = 0; row < 2; ++row)
+      for (int pit = 0; pit < 6; ++pit) b[row][pit] = Master::numOru[row][pit];
+    return b;
+  }
+
+  static int SeedsOn(const Board& b) {
+    int n = 0;
+    for (const auto& row : b)
+      for (int s : row) n += s;
+    return n;
+  }
+
+  static bool Shown(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
+
+  // The seed objects in each pit, in the layout of Board.
+  Board SeedObjects() const {
+    Board b;
+    for (int ring = 0; ring < 12; ++ring)
+      b[ring / 6][ring % 6] = static_cast<int>(OruManager::SeedsIn(game.pieces.oruManager->Pit(ring)).size());
+    return b;
+  }
+  int SeedObjectsPutAway() const {
+    return static_cast<int>(OruManager::SeedsIn(game.world.PedrasComidas).size());
+  }
+
+  TempDir dataDir;
+  files::DataFolder dataFolder;
+  preferences::MemoryPreferences prefs;
+  std::unique_ptr<engine::Engine> engine;
+  scene::GameScene game;
+  int gameLoads = 0;
+};
+
+}  // namespace tabuleiro::tests
