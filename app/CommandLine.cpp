@@ -44,6 +44,17 @@ int ArgumentReader::IntValue(std::string_view option, int min, int max) {
   return *value;
 }
 
+double ArgumentReader::NumberValue(std::string_view option, double min, double max) {
+  std::string text = Value(option);
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value >= min && value <= max)) {
+    throw UsageError(std::string(option) + " must be a number from " + std::to_string(min) + " to " +
+                     std::to_string(max) + ", not '" + text + "'");
+  }
+  return value;
+}
+
 void ArgumentReader::Unknown(const std::string& argument) {
   throw UsageError("unknown argument '" + argument + "'");
 }

@@ -26,6 +26,7 @@ class ArgumentReader {
   // The value of the option just read; a UsageError when there is none.
   std::string Value(std::string_view option);
   int IntValue(std::string_view option, int min, int max);
+  double NumberValue(std::string_view option, double min, double max);
   // The argument just read is not an option of this command.
   [[noreturn]] static void Unknown(const std::string& argument);
 

@@ -36,10 +36,15 @@ int RunGame(std::vector<std::string> arguments) {
   ArgumentReader reader(std::move(arguments));
   MatchOptions options;
   FrontEndChoice frontEnd = FrontEndChoice::Automatic;
+  DesktopOptions desktop;
   while (!reader.Done()) {
     std::string argument = reader.Next();
     if (options.Read(reader, argument)) continue;
-    if (argument == "--desktop") {
+    if (argument == "--frame-stats") {
+      desktop.frameStatsPath = reader.Value(argument);
+    } else if (argument == "--quit-after") {
+      desktop.quitAfterSeconds = reader.NumberValue(argument, 0.1, 86400);
+    } else if (argument == "--desktop") {
       frontEnd = FrontEndChoice::Desktop;
     } else if (argument == "--terminal") {
       frontEnd = FrontEndChoice::Terminal;
@@ -59,7 +64,7 @@ int RunGame(std::vector<std::string> arguments) {
   session.engine().LoadScene("Game");
   switch (frontEnd) {
     case FrontEndChoice::Desktop:
-      return RunDesktop(session.engine(), DesktopOptions{});
+      return RunDesktop(session.engine(), desktop);
     case FrontEndChoice::Terminal:
       return RunTerminal(session.engine(), TerminalOptions{});
     default:

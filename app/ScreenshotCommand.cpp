@@ -21,6 +21,8 @@ Options:
   --scene NAME            the scene to show (default Game)
   --after-taps LIST       comma-separated object names tapped first, in order: pits ("0-3") or
                           buttons ("ButtonPause"); each tap is followed by time for its move
+  --tap-seconds S         game seconds run after each tap (default 10: the move is over; less
+                          catches it under way)
   --size WxH              picture size in pixels (default 1920x1080)
   --variant, --players, --level, --data-dir, --verbose   as for the game
   --seed N                seed of the random generator (default 1)
@@ -70,6 +72,8 @@ int RunScreenshotCommand(std::vector<std::string> arguments) {
       options.scene = reader.Value(argument);
     } else if (argument == "--after-taps") {
       options.taps = SplitNames(reader.Value(argument));
+    } else if (argument == "--tap-seconds") {
+      options.secondsPerTap = reader.NumberValue(argument, 0, 600);
     } else if (argument == "--size") {
       ParseSize(reader.Value(argument), options);
     } else if (argument == "--seed") {

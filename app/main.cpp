@@ -28,6 +28,9 @@ Options:
   --data-dir DIR          keep preferences and saved data in DIR instead of
                           $XDG_DATA_HOME/tabuleiro (or ~/.local/share/tabuleiro)
   --verbose               copy the debug log to standard error
+  --frame-stats FILE      desktop: write the frame times (median, 99th percentile, worst) to FILE
+                          when the window closes
+  --quit-after SECONDS    desktop: close the window after SECONDS (for measured runs)
   --version               print the version and exit
   --help                  print this help and exit
 
