@@ -76,7 +76,9 @@ std::optional<std::string> LanguageDocument::Find(std::string_view idLanguage, s
   return FindIn(*sources_.front().document, idLanguage, tag);
 }
 
-std::string LanguageDocument::GetValue(std::string_view idLanguage, std::string_view tag) const {
+std::string LanguageDocument::GetValue(std::string_view chosenLanguage, std::string_view tag) const {
+  // No language chosen yet (a first start) means English, and is nothing to report.
+  const std::string_view idLanguage = chosenLanguage.empty() ? kFallbackLanguage : chosenLanguage;
   const std::string_view languages[] = {idLanguage, kFallbackLanguage};
   for (std::string_view language : languages) {
     for (const Source& source : sources_) {

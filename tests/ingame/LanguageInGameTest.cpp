@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LookupCase{"KnownText", "", "Portugues", "Round", "Ronda", false},
         LookupCase{"UnknownLanguageGivesEnglish", "", "Klingon", "Round", "Round", true},
-        LookupCase{"NoLanguageStoredGivesEnglish", "", "", "Exit", "Exit", true},
+        LookupCase{"NoLanguageStoredGivesEnglishQuietly", "", "", "Exit", "Exit", false},
         LookupCase{"UnknownKeyGivesEmptyText", "", "Francais", "NoSuchKey", "", true},
         LookupCase{"FirstOfTwoSameLanguageElements",
                    "<r><English><Round>first</Round></English><English><Round>second</Round></English></r>",
