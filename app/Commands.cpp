@@ -59,7 +59,7 @@ int RunGame(std::vector<std::string> arguments) {
     frontEnd = FrontEndHasDisplay() ? FrontEndChoice::Desktop : FrontEndChoice::Terminal;
   }
 
-  GameSession session(options.dataDir, options.verbose && frontEnd != FrontEndChoice::Terminal);
+  GameSession session(options.dataDir, options.verbose && frontEnd != FrontEndChoice::Terminal, options.seed);
   session.WriteMatchChoice(options.choice);
   session.engine().LoadScene("Game");
   switch (frontEnd) {

@@ -12,6 +12,8 @@ bool MatchOptions::Read(ArgumentReader& reader, const std::string& argument) {
   } else if (argument == "--data-dir") {
     dataDir = reader.Value(argument);
     if (dataDir.empty()) throw UsageError("--data-dir needs a folder");
+  } else if (argument == "--seed") {
+    seed = static_cast<std::uint64_t>(reader.IntValue(argument, 1, 2147483647));
   } else if (argument == "--verbose") {
     verbose = true;
   } else {

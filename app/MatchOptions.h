@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -9,12 +10,13 @@
 
 namespace tabuleiro::app {
 
-// The options every command that starts a match shares: the match to play, the data folder and
-// the log.
+// The options every command that starts a match shares: the match to play, the data folder, the
+// log and the random seed.
 struct MatchOptions {
   MatchChoice choice;
   std::filesystem::path dataDir = files::DataFolder::DefaultRoot();
   bool verbose = false;
+  std::uint64_t seed = 0;  // of the random generator; 0 draws one
 
   // Takes `argument` (and its value) when it is one of these options; false otherwise.
   bool Read(ArgumentReader& reader, const std::string& argument);

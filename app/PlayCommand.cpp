@@ -26,7 +26,7 @@ waits until the game takes touches again.
 
 Options:
   --taps LIST             the taps, comma-separated
-  --variant seca          the variant (only seca can be played so far)
+  --variant seca          the variant (Pia and Nuvi are not playable yet)
   --players 1|2           1: against the computer, 2: two people on one device (default 1)
   --level 0|1|2           the computer's level (default 0)
   --data-dir DIR          the data folder (preferences, learned table, log)
@@ -58,8 +58,8 @@ std::vector<std::string> ParseTaps(const std::string& text) {
 int RunPlayCommand(std::vector<std::string> arguments) {
   ArgumentReader reader(std::move(arguments));
   MatchOptions options;
+  options.seed = 1;
   std::optional<std::vector<std::string>> taps;
-  int seed = 1;
   while (!reader.Done()) {
     std::string argument = reader.Next();
     if (argument == "--help" || argument == "-h") {
@@ -69,8 +69,6 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     if (options.Read(reader, argument)) continue;
     if (argument == "--taps") {
       taps = ParseTaps(reader.Value(argument));
-    } else if (argument == "--seed") {
-      seed = reader.IntValue(argument, 1, 2147483647);
     } else if (argument != "--headless") {
       ArgumentReader::Unknown(argument);
     }
@@ -78,7 +76,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   if (!taps) throw UsageError("play needs --taps");
   RequirePlayableVariant(options.choice.variant);
 
-  GameSession session(options.dataDir, options.verbose, static_cast<std::uint64_t>(seed));
+  GameSession session(options.dataDir, options.verbose, options.seed);
   session.WriteMatchChoice(options.choice);
   session.engine().LoadScene("Game");
   return ScriptedMatch(session.engine(), std::cout).Play(*taps);

@@ -56,9 +56,9 @@ void ParseSize(const std::string& text, ScreenshotOptions& options) {
 int RunScreenshotCommand(std::vector<std::string> arguments) {
   ArgumentReader reader(std::move(arguments));
   MatchOptions match;
+  match.seed = 1;
   ScreenshotOptions options;
   options.scene = "Game";
-  int seed = 1;
   while (!reader.Done()) {
     std::string argument = reader.Next();
     if (argument == "--help" || argument == "-h") {
@@ -76,8 +76,6 @@ int RunScreenshotCommand(std::vector<std::string> arguments) {
       options.secondsPerTap = reader.NumberValue(argument, 0, 600);
     } else if (argument == "--size") {
       ParseSize(reader.Value(argument), options);
-    } else if (argument == "--seed") {
-      seed = reader.IntValue(argument, 1, 2147483647);
     } else {
       ArgumentReader::Unknown(argument);
     }
@@ -85,7 +83,7 @@ int RunScreenshotCommand(std::vector<std::string> arguments) {
   if (options.outputPath.empty()) throw UsageError("screenshot needs --out FILE.png");
   RequirePlayableVariant(match.choice.variant);
 
-  GameSession session(match.dataDir, match.verbose, static_cast<std::uint64_t>(seed));
+  GameSession session(match.dataDir, match.verbose, match.seed);
   if (!session.engine().scenes().Find(options.scene))
     throw UsageError("there is no scene '" + options.scene + "'");
   session.WriteMatchChoice(match.choice);

@@ -22,11 +22,12 @@ Options:
   --desktop               open the game in a window
   --terminal              play in the terminal
   --headless              run the game scene with no front end (diagnostics; ends on Ctrl-C)
-  --variant pia|seca|nuvi the variant to play (default seca)
+  --variant seca          the variant to play (Pia and Nuvi are not playable yet)
   --players 1|2           1: against the computer (default), 2: two people on this device
   --level 0|1|2           the computer's level: beginner, amateur, semi-professional (default 0)
   --data-dir DIR          keep preferences and saved data in DIR instead of
                           $XDG_DATA_HOME/tabuleiro (or ~/.local/share/tabuleiro)
+  --seed N                fix every random choice of the run (to reproduce a game)
   --verbose               copy the debug log to standard error
   --frame-stats FILE      desktop: write the frame times (median, 99th percentile, worst) to FILE
                           when the window closes
