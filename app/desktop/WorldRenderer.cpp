@@ -39,7 +39,9 @@ void WorldRenderer::Draw(Painter& painter, const WorldView& view, const Letterbo
   DrawTable(painter, viewport);
   DrawBoard(painter, view, viewport);
   if (highlighted != nullptr) DrawHighlight(painter, *highlighted, time);
+  for (const WorldView::Hint& hint : view.hints) DrawHintRing(painter, hint, time);
   DrawSeeds(painter, view);
+  for (const WorldView::Hint& hint : view.hints) DrawHintArrow(painter, hint, time);
 
   // Gestures ease toward what the hand is doing, so a fist closes and opens smoothly.
   float dt = lastTime_ < 0 ? 1.0f : static_cast<float>(std::clamp(time - lastTime_, 0.0, 0.25));
@@ -128,6 +130,51 @@ void WorldRenderer::DrawHighlight(Painter& painter, const WorldView::Pit& pit, d
   painter.Convex(Painter::Ellipse(p, r, r), p,
                  {{0, glow.WithAlpha(0)}, {0.78f, glow.WithAlpha(0)}, {0.88f, glow}, {1, glow.WithAlpha(0)}},
                  0);
+}
+
+void WorldRenderer::DrawHintRing(Painter& painter, const WorldView::Hint& hint, double time) {
+  // A soft golden ring just outside the pit's rim, brightening and fading slowly.
+  float pulse = 0.8f + 0.2f * static_cast<float>(std::sin(time * 2.6));
+  Rgba gold{255, 208, 84, static_cast<Uint8>(235 * pulse)};
+  SDL_FPoint p{hint.center.x, hint.center.y};
+  float r = hint.radius * 1.32f;
+  painter.Convex(Painter::Ellipse(p, r, r), p,
+                 {{0, gold.WithAlpha(0)},
+                  {0.74f, gold.WithAlpha(0)},
+                  {0.84f, gold},
+                  {0.9f, gold},
+                  {1, gold.WithAlpha(0)}},
+                 0);
+}
+
+void WorldRenderer::DrawHintArrow(Painter& painter, const WorldView::Hint& hint, double time) {
+  // An arrow above the pit pointing down at it, bobbing gently, with its shadow on the board.
+  // It keeps between the pit's ring and the pit beyond it.
+  float r = hint.radius;
+  float bob = r * 0.1f * (1 + static_cast<float>(std::sin(time * 3.4)));
+  float tipY = hint.center.y - r * 1.36f - bob;
+  float headLength = r * 0.42f, headHalfWidth = r * 0.32f;
+  float shaftLength = r * 0.34f, shaftRadius = r * 0.11f;
+  auto outline = [&](SDL_FPoint tip) {
+    return std::vector<SDL_FPoint>{
+        tip, {tip.x - headHalfWidth, tip.y - headLength}, {tip.x + headHalfWidth, tip.y - headLength}};
+  };
+  auto shaft = [&](SDL_FPoint tip) {
+    return Painter::Capsule({tip.x, tip.y - headLength * 0.92f}, {tip.x, tip.y - headLength - shaftLength},
+                            shaftRadius, shaftRadius);
+  };
+  // The higher the arrow bobs, the farther and fainter its shadow.
+  SDL_FPoint shadowTip{hint.center.x + r * 0.12f + bob * 0.6f, tipY + r * 0.16f + bob * 0.9f};
+  Rgba shadow{20, 10, 2, static_cast<Uint8>(90 - bob / r * 100)};
+  SDL_FPoint shadowHub{shadowTip.x, shadowTip.y - headLength * 0.6f};
+  painter.Convex(outline(shadowTip), shadowHub, {{0, shadow}, {1, shadow}}, r * 0.08f);
+  painter.Convex(shaft(shadowTip), {shadowTip.x, shadowTip.y - headLength - shaftLength / 2},
+                 {{0, shadow}, {1, shadow}}, r * 0.08f);
+
+  SDL_FPoint tip{hint.center.x, tipY};
+  Rgba light{255, 232, 140}, deep{222, 150, 36};
+  painter.ConvexLinear(shaft(tip), {tip.x - shaftRadius, 0}, {tip.x + shaftRadius, 0}, light, deep);
+  painter.ConvexLinear(outline(tip), {tip.x - headHalfWidth, 0}, {tip.x + headHalfWidth, 0}, light, deep);
 }
 
 void WorldRenderer::DrawSeeds(Painter& painter, const WorldView& view) {

@@ -12,13 +12,14 @@
 namespace tabuleiro::app::desktop {
 
 // Draws the world as the camera sees it: the table, the wooden board with its carved pits, the
-// seeds as shaded stones with soft shadows, and the hands.
+// seeds as shaded stones with soft shadows, the hint marker, and the hands.
 class WorldRenderer {
  public:
   WorldRenderer(SDL_Renderer* renderer, bool synchronousBoard)
       : renderer_(renderer), board_(renderer, synchronousBoard) {}
 
-  // `time` (seconds, any clock that moves with the frames) eases the hands' gestures.
+  // `time` (seconds, any clock that moves with the frames) eases the hands' gestures and moves the
+  // glows; the engine's real time keeps screenshots the same from run to run.
   void Draw(Painter& painter, const WorldView& view, const Letterbox& viewport,
             const WorldView::Pit* highlighted, double time);
 
@@ -27,6 +28,8 @@ class WorldRenderer {
   void DrawBoard(Painter& painter, const WorldView& view, const Letterbox& viewport);
   static void DrawSeeds(Painter& painter, const WorldView& view);
   static void DrawHighlight(Painter& painter, const WorldView::Pit& pit, double time);
+  static void DrawHintRing(Painter& painter, const WorldView::Hint& hint, double time);
+  static void DrawHintArrow(Painter& painter, const WorldView::Hint& hint, double time);
   BoardLayout LayoutFor(const WorldView& view, const Letterbox& viewport) const;
 
   SDL_Renderer* renderer_;

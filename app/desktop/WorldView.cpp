@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/scene/GameWorld.h"
+#include "app/scene/HintMarker.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
@@ -91,6 +92,7 @@ WorldView WorldView::Read(const engine::Engine& engine, const WorldProjection& p
     spacing = std::hypot(last.x - first.x, last.y - first.y) / 5;
     view.board.angle = std::atan2(last.y - first.y, last.x - first.x);
   }
+  float pitRadius = spacing * scene::kPitRadius / scene::kPitSpacing;
   float sumX = 0, sumY = 0;
   int found = 0;
   for (int ring = 0; ring < 12; ++ring) {
@@ -100,7 +102,7 @@ WorldView WorldView::Read(const engine::Engine& engine, const WorldProjection& p
     pit.row = ring / 6;
     pit.index = ring % 6;
     pit.center = projection.ToScreen(pitObjects[ring]->WorldPosition());
-    pit.radius = spacing * scene::kPitRadius / scene::kPitSpacing;
+    pit.radius = pitRadius;
     sumX += pit.center.x, sumY += pit.center.y, ++found;
     view.pits.push_back(pit);
   }
@@ -113,6 +115,11 @@ WorldView WorldView::Read(const engine::Engine& engine, const WorldProjection& p
 
   double gameTime = engine.time().time;
   engine.ForEachObject([&](engine::SceneObject& object) {
+    if (object.GetComponent<scene::HintMarker>() != nullptr) {
+      if (object.activeInHierarchy() && !object.destroyPending())
+        view.hints.push_back({projection.ToScreen(object.WorldPosition()), pitRadius});
+      return;
+    }
     if (object.GetComponent<engine::RigidBody>() != nullptr) {
       if (!object.activeInHierarchy()) return;
       engine::Vec3 position = object.WorldPosition();

@@ -37,6 +37,11 @@ struct WorldView {
     float closed = 0;     // 0 open, 1 a fist holding seeds
     float pixelsPerUnit = 0;
   };
+  // The hint marker over a pit: drawn as a ring round the pit and an arrow above it.
+  struct Hint {
+    ScreenPoint center;
+    float radius = 0;  // the pit's, in pixels
+  };
   struct Board {
     bool present = false;
     ScreenPoint center;
@@ -48,12 +53,14 @@ struct WorldView {
   std::vector<Pit> pits;  // ring order where present
   std::vector<Seed> seeds;
   std::vector<Hand> hands;
+  std::vector<Hint> hints;
   float pixelsPerUnit = 0;
 
   // The pit under a point, nullptr when there is none.
   const Pit* PitAt(ScreenPoint point) const;
 
-  // Reads the board, pits ("0-0".."1-5"), shown seeds (rigid bodies) and shown hands ("Mao0".."Mao3").
+  // Reads the board, pits ("0-0".."1-5"), shown seeds (rigid bodies), shown hands ("Mao0".."Mao3")
+  // and shown hint markers (scene::HintMarker).
   static WorldView Read(const engine::Engine& engine, const WorldProjection& projection);
 };
 

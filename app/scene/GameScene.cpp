@@ -1,8 +1,14 @@
 #include "app/scene/GameScene.h"
 
+#include <functional>
+#include <utility>
+
+#include "app/scene/HintMarker.h"
+#include "app/scene/PlayOnShow.h"
 #include "backend/QueryManager.h"
 #include "core/Master.h"
 #include "core/RegraSeca.h"
+#include "ingame/SoundInGame.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -13,8 +19,11 @@ namespace tabuleiro::scene {
 namespace {
 
 // The hint marker over a pit; its copies are named "Anim(Clone)".
-engine::Template HintMarker() {
-  return {"Anim", [](engine::SceneObject& marker) { marker.localScale = {0.1f, 0.1f, 0.1f}; }};
+engine::Template HintMarkerTemplate() {
+  return {"Anim", [](engine::SceneObject& marker) {
+            marker.localScale = {0.1f, 0.1f, 0.1f};
+            marker.AddComponent<HintMarker>();
+          }};
 }
 
 void OnClick(engine::Button* button, std::function<void()> handler) {
@@ -30,7 +39,7 @@ void WireRules(RegraSeca& rules, const GameScene& scene) {
   rules.panelMsmWin = canvas.alreadyWon.panel;
   rules.panelMsmLose = canvas.alreadyLost.panel;
   rules.buttonLoop = canvas.buttonLoop;
-  rules.pojo = HintMarker();
+  rules.pojo = HintMarkerTemplate();
   rules.Multiplayer = false;
   rules.Modalidades = scene.modalidades;
 
@@ -56,6 +65,29 @@ void WireMaster(Master& master, const GameScene& scene) {
   OnClick(scene.canvas.hintButton, [&master] { master.CallHintMove(); });
 }
 
+void ForEachButton(engine::SceneObject& object, const std::function<void(engine::Button&)>& visit) {
+  if (auto* button = object.GetComponent<engine::Button>()) visit(*button);
+  for (const auto& child : object.children()) ForEachButton(*child, visit);
+}
+
+// The result panels' sounds when they are shown, and the touch sound on every button, ahead of
+// what the button does (which may leave the scene).
+void WireSound(const GameScene& scene) {
+  SoundInGame* sound = scene.world.soundInGame;
+  if (!sound) return;
+  const std::pair<engine::SceneObject*, engine::AudioSource* const*> results[] = {
+      {scene.canvas.panelWin, &sound->sourceWin},
+      {scene.canvas.panelLose, &sound->sourceLose},
+      {scene.canvas.panelDraw, &sound->sourceDraw},
+  };
+  for (const auto& [panel, source] : results)
+    if (panel) panel->AddComponent<PlayOnShow>().source = source;
+  if (!scene.canvas.canvasObject) return;
+  ForEachButton(*scene.canvas.canvasObject, [sound](engine::Button& button) {
+    button.onClick.insert(button.onClick.begin(), [sound] { sound->PlayMusicTouch(); });
+  });
+}
+
 }  // namespace
 
 GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
@@ -76,6 +108,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
 
   WireMaster(*scene.master, scene);
   WireRules(*scene.regraSeca, scene);
+  WireSound(scene);
   return scene;
 }
 

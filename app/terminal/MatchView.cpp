@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "app/desktop/WidgetList.h"
+#include "app/scene/HintMarker.h"
 #include "core/PreferenceKeys.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
@@ -60,6 +62,26 @@ std::string NameToLabel(std::string name) {
   return label;
 }
 
+// The pit nearest to the shown hint marker (it is placed on the pit), -1 when none is shown.
+int HintedPit(const engine::Engine& engine, const std::array<MatchView::Pit, 12>& pits) {
+  int hinted = -1;
+  engine.ForEachObject([&](engine::SceneObject& object) {
+    if (hinted >= 0 || object.GetComponent<scene::HintMarker>() == nullptr || !object.activeInHierarchy() ||
+        object.destroyPending()) {
+      return;
+    }
+    engine::Vec3 at = object.WorldPosition();
+    float nearest = 0;
+    for (int ring = 0; ring < 12; ++ring) {
+      if (pits[ring].object == nullptr) continue;
+      engine::Vec3 pit = pits[ring].object->WorldPosition();
+      float d = std::hypot(pit.x - at.x, pit.z - at.z);
+      if (hinted < 0 || d < nearest) hinted = ring, nearest = d;
+    }
+  });
+  return hinted;
+}
+
 }  // namespace
 
 MatchView MatchView::Read(const engine::Engine& engine) {
@@ -98,6 +120,13 @@ MatchView MatchView::Read(const engine::Engine& engine) {
   for (int p = 0; p < 2; ++p) {
     const engine::SceneObject* marker = scoreboards[p] != nullptr ? scoreboards[p]->Child(1) : nullptr;
     if (marker != nullptr && marker->activeInHierarchy()) view.turn = p;
+  }
+
+  view.hint = HintedPit(engine, view.pits);
+  if (view.hint >= 0) {
+    // Counted from the left, as the keys of the near row are.
+    std::string line = "Hint: pit " + std::to_string(Column(view.hint) + 1);
+    view.panelTexts.push_back(view.hint < 6 ? line : line + " of the far row");
   }
 
   // Texts of the shown panels (the scoreboards are shown above) and the buttons that can be used.

@@ -14,7 +14,8 @@ namespace tabuleiro::app::terminal {
 
 // What the terminal shows of the game scene, read from the scene graph each frame: the pits and
 // their counts as the scoreboard labels show them (or as seeds lie, when there are no labels),
-// the stores, the players, whose turn it is, the texts of the shown panels and the shown buttons.
+// the stores, the players, whose turn it is, the pit a hint points at, the texts of the shown panels
+// and the shown buttons.
 struct MatchView {
   struct Pit {
     engine::SceneObject* object = nullptr;
@@ -29,10 +30,11 @@ struct MatchView {
   std::array<int, 2> stores{-1, -1};
   std::array<std::string, 2> names;
   std::array<std::string, 2> levels;
-  int turn = -1;  // -1: nobody's marker is shown
-  std::vector<std::string> panelTexts;
-  std::vector<ButtonItem> buttons;  // interactable ones, in drawing order
-  bool farRowPlayable = false;      // two people share the device, or Nuvi
+  int turn = -1;                        // -1: nobody's marker is shown
+  int hint = -1;                        // ring index of the pit under the shown hint marker; -1: none
+  std::vector<std::string> panelTexts;  // a hint's line first ("Hint: pit 4")
+  std::vector<ButtonItem> buttons;      // interactable ones, in drawing order
+  bool farRowPlayable = false;          // two people share the device, or Nuvi
 
   static MatchView Read(const engine::Engine& engine);
   // The on-screen column (0 at the left) of a pit: row 0 runs left to right, row 1 right to left.
