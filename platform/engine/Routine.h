@@ -29,13 +29,14 @@ namespace detail {
 // in the wait may only capture what needs no destruction (pointers, references, numbers). A
 // condition that must own something (a shared request) is built first and handed over named.
 template <typename F>
-concept SafeInCoAwait = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
-                        std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+concept SafeInCoAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
+    std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
 }  // namespace detail
 
 struct WaitUntil {
   template <typename F>
-    requires std::is_invocable_r_v<bool, F&>
+  requires std::is_invocable_r_v<bool, F&>
   explicit WaitUntil(F&& f) : condition(std::forward<F>(f)) {
     static_assert(detail::SafeInCoAwait<F>,
                   "capture only pointers or references here, or pass a named std::function<bool()>");
@@ -44,7 +45,7 @@ struct WaitUntil {
 };
 struct WaitWhile {
   template <typename F>
-    requires std::is_invocable_r_v<bool, F&>
+  requires std::is_invocable_r_v<bool, F&>
   explicit WaitWhile(F&& f) : condition(std::forward<F>(f)) {
     static_assert(detail::SafeInCoAwait<F>,
                   "capture only pointers or references here, or pass a named std::function<bool()>");
