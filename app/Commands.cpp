@@ -4,12 +4,14 @@
 #include <iostream>
 #include <thread>
 
+#include "app/BenchCommand.h"
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
 #include "app/MatchOptions.h"
 #include "app/PlayCommand.h"
 #include "app/ScreenshotCommand.h"
+#include "app/SearchCommand.h"
 
 namespace tabuleiro::app {
 
@@ -75,6 +77,8 @@ int RunGame(std::vector<std::string> arguments) {
 int RunCommand(const std::string& command, std::vector<std::string> arguments) {
   if (command == "play") return RunPlayCommand(std::move(arguments));
   if (command == "screenshot") return RunScreenshotCommand(std::move(arguments));
+  if (command == "search") return RunSearchCommand(std::move(arguments));
+  if (command == "bench") return RunBenchCommand(std::move(arguments));
   throw UsageError("unknown command '" + command + "'");
 }
 

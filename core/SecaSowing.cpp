@@ -7,7 +7,9 @@ namespace tabuleiro {
 namespace {
 
 // Ring index 0..11 (row 0 pits 0..5, then row 1) to its cell.
-int& Cell(SecaGrid& board, int ring) { return board[ring / 6][ring % 6]; }
+int& Cell(SecaGrid& board, int ring) {
+  return board[ring / 6][ring % 6];
+}
 
 // The k-th pit (k ≥ 1) with positive reach after column a, among columns up to 4; -1 when none.
 int PassingColumn(const SecaGrid& board, int a, int p, int k) {
@@ -53,7 +55,8 @@ void SecaSowing::SiVerificaGanho(SecaGrid& board, int idAdversario, int idCamTab
   }
 }
 
-bool SecaSowing::SiMoverPedras(SecaGrid& board, int idCampo, int idPlayer, int sivez, SecaCaptures& captures) {
+bool SecaSowing::SiMoverPedras(SecaGrid& board, int idCampo, int idPlayer, int sivez,
+                               SecaCaptures& captures) {
   const int n = board[idPlayer][idCampo];
   if (n == 0) return false;
   const SecaPit last = Sow(board, idCampo, idPlayer);

@@ -23,7 +23,9 @@ struct SecaCaptures {
 class SecaSowing {
  public:
   // The pit after (row, pit) around the ring: after pit 5 of a row comes pit 0 of the other row.
-  static SecaPit NextPit(SecaPit at) { return at.pit == 5 ? SecaPit{1 - at.row, 0} : SecaPit{at.row, at.pit + 1}; }
+  static SecaPit NextPit(SecaPit at) {
+    return at.pit == 5 ? SecaPit{1 - at.row, 0} : SecaPit{at.row, at.pit + 1};
+  }
 
   // The pit that receives the last of `seeds` seeds sown from pit `campo` of row `player`; the
   // origin pit is skipped on every lap. `seeds` must be at least 1.
@@ -40,7 +42,8 @@ class SecaSowing {
   // whose move is simulated: resets that player's counter; when the pit is in the other player's
   // row, takes it and each pit to its left while they hold 2 or 3, adding the seeds to the counter
   // of the capturing player.
-  static void SiVerificaGanho(SecaGrid& board, int idAdversario, int idCamTab, int sivez, SecaCaptures& captures);
+  static void SiVerificaGanho(SecaGrid& board, int idAdversario, int idCamTab, int sivez,
+                              SecaCaptures& captures);
 
   // One simulated move: sowing from (idPlayer, idCampo), then the capture for `sivez` on the last
   // seed. Returns true when the sowing reached pit 0 of the other row and changed it (a lap that
@@ -49,7 +52,9 @@ class SecaSowing {
 
   // campo + seeds − 6: the pit of the other row where a sowing from this pit ends; negative when it
   // stays in the own row.
-  static int Ondefica(const SecaGrid& board, int campo, int player) { return campo + board[player][campo] - 6; }
+  static int Ondefica(const SecaGrid& board, int campo, int player) {
+    return campo + board[player][campo] - 6;
+  }
 
   // Some pit of `player` reaches the other row.
   static bool podepassar(const SecaGrid& board, int player);

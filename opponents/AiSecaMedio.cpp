@@ -1,34 +1,128 @@
 #include "opponents/AiSecaMedio.h"
 
-#include <vector>
+#include <chrono>
+#include <utility>
 
 #include "core/Master.h"
+#include "core/PreferenceKeys.h"
 #include "core/SecaSowing.h"
+#include "opponents/SecaPositionKey.h"
 #include "platform/engine/Engine.h"
+#include "platform/preferences/Preferences.h"
 
 namespace tabuleiro {
-
 int AiSecaMedio::idCampo = -1;
 int AiSecaMedio::nivel = 0;
 
-engine::Routine AiSecaMedio::JogadaAI() {
-  // A random legal column of row 1 of the scratch board: one that feeds an empty row 0 when row 0
-  // is empty, else any column holding seeds.
-  const bool otherEmpty = SecaSowing::siCampoVazio(Master::saveNumOru, 0);
-  std::vector<int> candidates;
-  for (int c = 0; c < 6; ++c) {
-    if (Master::saveNumOru[1][c] == 0) continue;
-    if (otherEmpty && SecaSowing::Ondefica(Master::saveNumOru, c, 1) < 0) continue;
-    candidates.push_back(c);
-  }
-  idCampo = candidates.empty() ? -1
-                               : candidates[static_cast<std::size_t>(
-                                     engine().random().Range(0, static_cast<int>(candidates.size())))];
-  co_return;
+AiSecaMedio::~AiSecaMedio() {
+  FinishWorker();
 }
 
-void AiSecaMedio::ResetGameHeuristica() {}
+void AiSecaMedio::Awake() {
+  if (engine().services().preferences != nullptr) nivel = engine().preferences().GetInt(keys::kGLevel);
+  transpositiontable.ResetGameHeuristica();
+  if (const files::DataFolder* folder = engine().services().dataFolder) {
+    transpositiontable.Load(*folder, [this](const std::string& line) { engine().log().Write(line); });
+  }
+  engine().log().Write("transposition table: " + std::to_string(transpositiontable.Size()));
+}
 
-void AiSecaMedio::JsonConverter() {}
+void AiSecaMedio::OnApplicationQuit() {
+  FinishWorker();
+  JsonConverter();
+}
+
+void AiSecaMedio::OnDestroy() {
+  FinishWorker();
+}
+
+void AiSecaMedio::FinishWorker() {
+  if (worker_.joinable()) worker_.join();
+}
+
+engine::Routine AiSecaMedio::JogadaAI() {
+  idCampo = -1;
+  Master::VerifiCamposNotNull();
+  FinishWorker();
+  // The thread gets its own copy of everything it reads, so the main thread's state is never shared.
+  Move next;
+  Master::Clone1(next.request.saveNumOru, Master::saveNumOru);
+  next.request.numPedras[0] = Master::numPedras[0];
+  next.request.numPedras[1] = Master::numPedras[1];
+  next.request.iteracoes = Master::iteracoes;
+  next.request.totaloru = SecaSowing::Total(Master::numOru);
+  next.request.nivel = nivel;
+  next.vez = Master::vez;
+  next.currentCase = SecaPositionKey::Text(Master::numOru);
+  published_.store(false);
+  finished_.store(false);
+  workerLog_.clear();
+  worker_ = std::thread([this, move = std::move(next)] { CallMax(move); });
+
+  co_await engine::WaitUntil([this] { return Arrived(published_); });
+  const SecaColumns& candidates = result_.candidates;
+  if (candidates.count > 0) {
+    idCampo = candidates.column[engine().random().Range(0, candidates.count)];
+    const int mover = Master::vez == 0 ? 0 : 1;
+    if (Master::numOru[mover][idCampo] == 0) {
+      engine().log().Write("Jogando campo vazio: " + std::to_string(candidates.count));
+    }
+  } else {
+    engine().log().Write(
+        "PL 1 Vazio: " + std::string(SecaSowing::siCampoVazio(Master::saveNumOru, 0) ? "True" : "False") +
+        " PL 2 Vazio: " + (SecaSowing::siCampoVazio(Master::saveNumOru, 1) ? "True" : "False"));
+  }
+  const SecaColumns& melhores = result_.melhores;
+  if (melhores.count > 0) idCampo = melhores.column[engine().random().Range(0, melhores.count)];
+
+  co_await engine::NextFrame{};
+  co_await engine::WaitUntil([this] { return Arrived(finished_); });
+  FinishWorker();
+  for (const std::string& line : workerLog_) engine().log().Write(line);
+}
+
+void AiSecaMedio::CallMax(const Move& move) {
+  if (beforeSearch) beforeSearch();
+  result_ = transpositiontable.WithEntries(
+      [&](const PackedPositionMap& learned) { return search_.Choose(move.request, learned); });
+  if (result_.searched) workerLog_.push_back("Best Possible: " + std::to_string(result_.value));
+  Raise(published_);
+
+  if (result_.searched && move.vez == 1) {
+    const auto record = [this](const std::string& key, int value) {
+      if (scriptQuery) scriptQuery(key, value);
+    };
+    const auto log = [this](const std::string& line) { workerLog_.push_back(line); };
+    if (move.request.nivel >= 2 && result_.melhor != 0)
+      transpositiontable.AddCase(move.currentCase, result_.value, record);
+    transpositiontable.OneStepBackTracking(move.currentCase, move.request.numPedras[0],
+                                           move.request.numPedras[1], result_.value, record, log);
+  }
+  Raise(finished_);
+}
+
+bool AiSecaMedio::Arrived(const std::atomic<bool>& flag) {
+  std::unique_lock<std::mutex> hold(signalMutex_);
+  return signal_.wait_for(hold, std::chrono::milliseconds(2),
+                          [&] { return flag.load(std::memory_order_acquire); });
+}
+
+void AiSecaMedio::Raise(std::atomic<bool>& flag) {
+  {
+    std::lock_guard<std::mutex> hold(signalMutex_);
+    flag.store(true, std::memory_order_release);
+  }
+  signal_.notify_all();
+}
+
+void AiSecaMedio::ResetGameHeuristica() {
+  transpositiontable.ResetGameHeuristica();
+}
+
+void AiSecaMedio::JsonConverter() {
+  const files::DataFolder* folder = engine().services().dataFolder;
+  if (folder == nullptr) return;
+  transpositiontable.Save(*folder, [this](const std::string& line) { engine().log().Write(line); });
+}
 
 }  // namespace tabuleiro

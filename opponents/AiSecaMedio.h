@@ -1,22 +1,78 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "opponents/SecaLearnedTable.h"
+#include "opponents/SecaSearch.h"
+#include "opponents/SecaSearchRequest.h"
+#include "opponents/SecaSearchResult.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
 namespace tabuleiro {
 
 // The Seca computer opponent, on the holder of the rules components. JogadaAI chooses a column of
-// row 1 of the scratch board and leaves it in idCampo when the routine ends.
+// row 1 of the scratch board and leaves it in idCampo when the routine ends. The search runs on a
+// worker thread started for each move, while the routine looks for its result once per frame; the
+// learned table is read at scene start and written at the end of each match and at quit.
 class AiSecaMedio : public engine::Component {
  public:
   static int idCampo;
   static int nivel;
 
+  // The learned position values and this match's learning lists, behind their one lock.
+  SecaLearnedTable transpositiontable;
+  // The hand-over of learned pairs to the back end (QueryManager.CallAddStatetoCloudJson). It is
+  // called on the worker thread with transpositiontable's lock held; whoever reads the pair on the
+  // main thread takes transpositiontable.Mutex() too. Set by the scene; nothing is sent without it.
+  std::function<void(const std::string& key, int value)> scriptQuery;
+  // Called on the worker thread before each search (tests hold the search back with it).
+  std::function<void()> beforeSearch;
+
+  ~AiSecaMedio() override;
+
+  void Awake() override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
   engine::Routine JogadaAI();
   // Clears the per-match learning lists at the start of a match.
   void ResetGameHeuristica();
-  // Saves the learned table at the end of a match.
+  // Saves the learned table.
   void JsonConverter();
+
+ private:
+  // What the worker thread is given: the position as the search sees it and what the recording needs.
+  struct Move {
+    SecaSearchRequest request;
+    int vez = 0;
+    std::string currentCase;  // the key of the live board
+  };
+
+  // The worker thread's body: the search, then the recording.
+  void CallMax(const Move& move);
+  void FinishWorker();
+  // The routine's look at a flag the worker sets, once per frame. The look waits a little for it
+  // (at most 2 ms), so that frames stepped without real time between them (headless runs, the
+  // training) see a quick search end within a frame or two; a longer search leaves the frame loop
+  // going.
+  bool Arrived(const std::atomic<bool>& flag);
+  void Raise(std::atomic<bool>& flag);
+
+  SecaSearch search_;
+  std::thread worker_;
+  std::atomic<bool> published_{false};  // result_ is complete
+  std::atomic<bool> finished_{false};   // the recording is done and workerLog_ complete
+  std::mutex signalMutex_;
+  std::condition_variable signal_;
+  SecaSearchResult result_;
+  std::vector<std::string> workerLog_;
 };
 
 }  // namespace tabuleiro

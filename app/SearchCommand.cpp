@@ -1,0 +1,117 @@
+#include "app/SearchCommand.h"
+
+#include <fstream>
+#include <iostream>
+#include <numeric>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "opponents/SecaLearnedTable.h"
+#include "opponents/SecaSearch.h"
+
+namespace tabuleiro::app {
+namespace {
+
+constexpr const char* kUsage =
+    R"(Usage: tabuleiro search seca --board B --captured C0,C1 --moves N --level L [--table FILE]
+
+Prints the Seca computer opponent's choice for a position as one line of JSON:
+  {"limite":D,"melhor":M,"melhores":[...],"value":V}
+(the depth searched, the best root value, the best columns in ascending order, and the value the
+opponent would record), or at level 0 {"candidates":[...]}, the columns it draws from at random.
+Row 1 is the side to move. Nothing is learned or sent.
+
+Options:
+  --board B          12 comma-separated seed counts: row 0 pits 0..5, then row 1 pits 0..5
+  --captured C0,C1   seeds captured so far by row 0 and by row 1; with the board, 48 in all
+  --moves N          moves played in the match so far
+  --level L          0 beginner, 1 amateur, 2 semi-professional
+  --table FILE       learned position values to search with (a transpositiontable.json)
+  --help             print this help
+)";
+
+std::string Json(const SecaColumns& columns) {
+  std::string text = "[";
+  for (int c : columns) text += (text.size() > 1 ? "," : "") + std::to_string(c);
+  return text + "]";
+}
+
+void ReadTable(const std::string& path, SecaLearnedTable& table) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UsageError("--table: cannot read '" + path + "'");
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!table.ParseJson(text.str(), &error))
+    throw UsageError("--table: '" + path + "' is malformed: " + error);
+}
+
+}  // namespace
+
+int RunSearchCommand(std::vector<std::string> arguments) {
+  return RunSearchCommand(std::move(arguments), std::cout);
+}
+
+int RunSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
+  ArgumentReader reader(std::move(arguments));
+  SecaSearchRequest request;
+  bool variant = false, board = false, captured = false, moves = false, level = false;
+  SecaLearnedTable table;
+  while (!reader.Done()) {
+    const std::string argument = reader.Next();
+    if (argument == "--help" || argument == "-h") {
+      out << kUsage;
+      return 0;
+    }
+    if (argument == "--board") {
+      const std::vector<int> counts = ParseIntList(argument, reader.Value(argument), 0, 48);
+      if (counts.size() != 12)
+        throw UsageError("--board takes 12 counts, not " + std::to_string(counts.size()));
+      for (int i = 0; i < 12; ++i) request.saveNumOru[i / 6][i % 6] = counts[static_cast<std::size_t>(i)];
+      board = true;
+    } else if (argument == "--captured") {
+      const std::vector<int> counts = ParseIntList(argument, reader.Value(argument), 0, 48);
+      if (counts.size() != 2)
+        throw UsageError("--captured takes 2 counts, not " + std::to_string(counts.size()));
+      request.numPedras[0] = counts[0];
+      request.numPedras[1] = counts[1];
+      captured = true;
+    } else if (argument == "--moves") {
+      request.iteracoes = reader.IntValue(argument, 0, 1000000);
+      moves = true;
+    } else if (argument == "--level") {
+      request.nivel = reader.IntValue(argument, 0, 2);
+      level = true;
+    } else if (argument == "--table") {
+      ReadTable(reader.Value(argument), table);
+    } else if (!variant && !argument.starts_with("-")) {
+      if (ParseVariant(argument) != 1) throw UsageError("search: only seca has a searching opponent here");
+      variant = true;
+    } else {
+      ArgumentReader::Unknown(argument);
+    }
+  }
+  if (!variant) throw UsageError("search: name the variant: tabuleiro search seca ...");
+  if (!board || !captured || !moves || !level)
+    throw UsageError("search needs --board, --captured, --moves and --level");
+  int seeds = 0;
+  for (const auto& row : request.saveNumOru) seeds = std::accumulate(row, row + 6, seeds);
+  if (seeds + request.numPedras[0] + request.numPedras[1] != 48) {
+    throw UsageError("the board and the captured seeds must add up to 48, not " +
+                     std::to_string(seeds + request.numPedras[0] + request.numPedras[1]));
+  }
+  request.totaloru = seeds;  // the live board is the searched one
+
+  SecaSearch search;
+  const SecaSearchResult result =
+      table.WithEntries([&](const PackedPositionMap& learned) { return search.Choose(request, learned); });
+  if (!result.searched) {
+    out << "{\"candidates\":" << Json(result.candidates) << "}\n";
+  } else {
+    out << "{\"limite\":" << result.limite << ",\"melhor\":" << result.melhor
+        << ",\"melhores\":" << Json(result.melhores) << ",\"value\":" << result.value << "}\n";
+  }
+  return 0;
+}
+
+}  // namespace tabuleiro::app

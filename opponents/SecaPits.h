@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/SecaSowing.h"
+
+namespace tabuleiro {
+namespace seca_pits {
+
+// For each origin pit (ring index) and number of seeds up to a full lap, the seeds each pit
+// receives, as the sixteen board bytes in two words; and where the last seed of n seeds lands.
+struct SowingTables {
+  std::uint64_t add[12][12][2];
+  std::uint8_t last[12][64];
+};
+
+constexpr SowingTables MakeSowingTables() {
+  SowingTables tables{};
+  for (int origin = 0; origin < 12; ++origin) {
+    for (int n = 0; n < 12; ++n) {
+      for (int i = 1; i <= n; ++i) {
+        const int pit = (origin + i) % 12;
+        tables.add[origin][n][pit / 8] |= std::uint64_t{1} << (8 * (pit % 8));
+      }
+    }
+    for (int n = 1; n < 64; ++n)
+      tables.last[origin][n] = static_cast<std::uint8_t>((origin + (n - 1) % 11 + 1) % 12);
+  }
+  return tables;
+}
+
+inline constexpr SowingTables kSowing = MakeSowingTables();
+
+}  // namespace seca_pits
+
+// The search's own copy of a Seca board: twelve byte counters on the ring (row 0 pits 0..5, then
+// row 1 pits 0..5), padded to sixteen bytes so that copying a board is one move and testing a row is
+// one masked load. It gives the same results as SecaSowing and SecaHeuristics on SecaGrid boards,
+// computed with bit masks and small tables instead of loops over the pits.
+struct alignas(16) SecaPits {
+  std::uint8_t c[16];
+
+  static SecaPits FromGrid(const SecaGrid& grid);
+
+  std::uint64_t RowBits(int p) const {
+    std::uint64_t word;
+    std::memcpy(&word, c + 6 * p, sizeof word);
+    return word & 0xFFFFFFFFFFFFull;
+  }
+  bool RowEmpty(int p) const { return RowBits(p) == 0; }
+  int RowSum(int p) const {
+    const std::uint8_t* r = c + 6 * p;
+    return r[0] + r[1] + r[2] + r[3] + r[4] + r[5];
+  }
+  // Some pit of row p reaches the other row (SecaSowing::podepassar).
+  bool CanReach(int p) const {
+    const std::uint8_t* r = c + 6 * p;
+    return r[5] >= 1 || r[4] >= 2 || r[3] >= 3 || r[2] >= 4 || r[1] >= 5 || r[0] >= 6;
+  }
+
+  // Plays pit `pit` of row `p`, which holds seeds, with the capture for p; returns the seeds taken.
+  int Play(int p, int pit) {
+    using seca_pits::kSowing;
+    const int origin = 6 * p + pit;
+    // The whole sowing happens in two registers and is stored once: a byte store followed by a
+    // wide load of the same bytes would stall.
+    std::uint64_t low;
+    std::uint64_t high;
+    std::memcpy(&low, c, sizeof low);
+    std::memcpy(&high, c + 8, sizeof high);
+    const int shift = 8 * (origin & 7);
+    const std::uint64_t clear = ~(std::uint64_t{0xFF} << shift);
+    int n;
+    if (origin < 8) {
+      n = static_cast<int>((low >> shift) & 0xFF);
+      low &= clear;
+    } else {
+      n = static_cast<int>((high >> shift) & 0xFF);
+      high &= clear;
+    }
+    // No pit ever holds more than the board's seeds, so the byte sums never carry.
+    if (n <= 11) {
+      low += kSowing.add[origin][n][0];
+      high += kSowing.add[origin][n][1];
+    } else {
+      const std::uint64_t laps = static_cast<std::uint64_t>(n / 11);
+      const int rest = n % 11;
+      low += kSowing.add[origin][11][0] * laps + kSowing.add[origin][rest][0];
+      high += kSowing.add[origin][11][1] * laps + kSowing.add[origin][rest][1];
+    }
+    std::memcpy(c, &low, sizeof low);
+    std::memcpy(c + 8, &high, sizeof high);
+    const int last = kSowing.last[origin][n];
+    const int other = 1 - p;
+    if (last / 6 != other) return 0;
+    int taken = 0;
+    for (int l = last; l >= 6 * other && (c[l] == 2 || c[l] == 3); --l) {
+      taken += c[l];
+      c[l] = 0;
+    }
+    return taken;
+  }
+
+  // A quick guess, without playing, of the seeds a move of pit `pit` of row `p` takes: what the
+  // pit of its last seed would hold, when that is 2 or 3 and in the other row. For move ordering.
+  int CaptureGuess(int p, int pit) const {
+    const int origin = 6 * p + pit;
+    const int n = c[origin];
+    const int last = seca_pits::kSowing.last[origin][n];
+    if (last / 6 == p) return 0;
+    const int made = c[last] + 1 + (n - 1) / 11;
+    return made == 2 || made == 3 ? made : 0;
+  }
+
+  // SecaSowing::totjog.
+  int Mobility(int p) const;
+  // SecaHeuristics::ExtremeHouseValue, given the board's seeds.
+  int ExtremeHouseValue(int difjog, int seeds) const;
+  // Bounds of the leaf heuristic (CorriOruValue for 10 seeds or fewer, nothing for 11 to 13,
+  // ExtremeHouseValue for 14 or more) that need no mobility count.
+  void HeuristicRange(int seeds, int& lowest, int& highest) const;
+  // SecaPositionKey::Pack.
+  std::uint64_t Pack() const {
+    std::uint64_t key = 0;
+    for (int i = 0; i < 12; ++i) {
+      const int n = c[i];
+      key = ((key << n) | ((std::uint64_t{1} << n) - 1)) << 1;
+    }
+    return key;
+  }
+
+ private:
+  int Casa(int p, int lead, int seeds) const;
+};
+
+}  // namespace tabuleiro

@@ -1,0 +1,532 @@
+#include "opponents/SecaSearch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "opponents/SecaHeuristics.h"
+#include "opponents/SecaPits.h"
+#include "opponents/SecaPositionKey.h"
+#include "opponents/SecaReferenceSearch.h"
+
+namespace tabuleiro {
+namespace {
+
+constexpr int kInfinity = 1 << 24;
+constexpr int kNoValue = -500;  // what a look-up of an absent position gives
+constexpr int kFalseFire = 180;
+
+// One remembered subtree: the bounds of its value relative to the running balance at its root, for
+// the depth limit `limite`, and the move that was best or refuted the window.
+struct TableEntry {
+  std::uint64_t board;  // pits 0..7
+  std::uint64_t rest;   // pits 8..11, depth, both sides' capture keys, search generation
+  std::int32_t lower;
+  std::int32_t upper;
+  std::uint8_t limite;
+  std::uint8_t move;
+  std::uint8_t depthLeft;
+};
+
+// Small enough to stay in the processor's caches: most of its use is move ordering close to the leaves.
+constexpr std::size_t kTableBuckets = std::size_t{1} << 14;  // two entries each
+constexpr std::uint8_t kNoMove = 0xFF;
+constexpr int kMaxPly = 20;
+// Move ordering: a guessed capture outweighs everything but the remembered move.
+constexpr int kCaptureWeight = 1 << 20;
+// Killers come after any capture.
+constexpr int kFirstKiller = kCaptureWeight - 1;
+constexpr int kSecondKiller = kCaptureWeight - 2;
+
+}  // namespace
+
+class SecaSearch::Worker {
+ public:
+  Worker() : table_(2 * kTableBuckets) {}
+
+  SecaSearchResult Search(const SecaSearchRequest& request, const PackedPositionMap* learned);
+
+ private:
+  int MaxNode(const SecaPits& b, int prof, int toteu, int totele, int seeds, int alpha, int beta);
+  int MinNode(const SecaPits& b, int prof, int toteu, int totele, int seeds, int alpha, int beta);
+  // A node of side 0 at the depth limit: its replies are valued by the leaf heuristic.
+  int FrontierNode(const SecaPits& b, int toteu, int totele, int seeds, int alpha, int beta);
+  int Heuristic(const SecaPits& b, int seeds) const;
+  int WinBonus(int toteu, int totele) const {
+    int bonus = 0;
+    if (numPedras_[1] <= 24 && numPedras_[1] + toteu >= 25) bonus += 100;
+    if (numPedras_[0] <= 24 && numPedras_[0] - totele >= 25) bonus -= 100;
+    return bonus;
+  }
+  // Bounds of what Heuristic can give the board, without counting mobility.
+  void HeuristicRange(const SecaPits& b, int seeds, int& lowest, int& highest) const {
+    b.HeuristicRange(seeds, lowest, highest);
+    if (learned_ != nullptr) {
+      lowest = std::min(lowest, learned_->Lowest());
+      highest = std::max(highest, learned_->Highest());
+    }
+  }
+  int LearnedValue(const SecaPits& b) const {
+    const int* value = learned_->Find(b.Pack());
+    return value == nullptr ? kNoValue : *value;
+  }
+  bool BothFarFromWinning(int toteu, int totele) const {
+    return numPedras_[0] - totele < 20 && numPedras_[1] + toteu < 20;
+  }
+
+  // The columns of row p holding seeds, handed out best first: the remembered move, then the
+  // killers, then by history. Picked one at a time, since a cut-off often comes after the first.
+  class MovePicker {
+   public:
+    MovePicker(const Worker& worker, const SecaPits& b, int p, int prof, std::uint8_t remembered);
+    int Count() const { return count_; }
+    int Next();
+
+   private:
+    int moves_[6];
+    int scores_[6];
+    int count_ = 0;
+    int taken_ = 0;
+  };
+  void NoteCutoff(int p, int prof, int move, int depthLeft);
+
+  void MakeKey(const SecaPits& b, int prof, int toteu, int totele, std::uint64_t& board,
+               std::uint64_t& rest) const;
+  const TableEntry* Probe(std::uint64_t board, std::uint64_t rest) const;
+  void Store(std::uint64_t board, std::uint64_t rest, int depthLeft, int lower, int upper, int move);
+
+  int RootSearch(const SecaPits& root, int seeds, SecaColumns& melhores, int* rootValues);
+  // The exact value of a root move, known to be at least `lower`, starting from a guess.
+  int ExactValue(const SecaPits& child, int eu, int left, int guess, int lower);
+
+  std::vector<TableEntry> table_;
+  std::uint8_t generation_ = 0;
+  const PackedPositionMap* learned_ = nullptr;
+  int numPedras_[2]{};
+  int limite_ = 0;
+  std::uint64_t nodes_ = 0;
+  int killers_[kMaxPly][2]{};
+  int history_[2][6]{};
+};
+
+SecaSearch::SecaSearch() : worker_(std::make_unique<Worker>()) {}
+SecaSearch::~SecaSearch() = default;
+
+SecaSearchResult SecaSearch::Search(const SecaSearchRequest& request, const PackedPositionMap* learned) {
+  return worker_->Search(request, learned);
+}
+
+bool SecaSearch::ExactWith(const PackedPositionMap& learned) {
+  // A leaf is worth at most 148 beyond its learned value (the line's balance, the win bonus), so
+  // below 352 no value reaches 500; the window bounds are far below the least value.
+  return learned.Highest() < 500 - 148 && learned.Lowest() > -(1 << 22);
+}
+
+SecaSearchResult SecaSearch::Choose(const SecaSearchRequest& request, const PackedPositionMap& learned) {
+  if (ExactWith(learned)) return Search(request, &learned);
+  std::map<std::string, int> byText;
+  learned.ForEach([&](std::uint64_t key, int value) { byText[SecaPositionKey::TextOfPacked(key)] = value; });
+  return SecaReferenceSearch(&byText).CallMax(request);
+}
+
+int SecaSearch::Limite(int nivel, int iteracoes, int totaloru) {
+  const int base = nivel == 1 ? 0 : 6;
+  if (iteracoes <= 18) return 4 + base;
+  if (totaloru <= 10) return 10 + base;
+  if (totaloru <= 15) return 8 + base;
+  return 6 + base;
+}
+
+int SecaSearch::RecordedValue(int melhor, int totaloru) {
+  if (melhor == 0) return 0;
+  int m = melhor;
+  if (m >= 48) m -= 100;
+  if (m <= -48) m += 100;
+  return std::clamp(m, -totaloru, totaloru);
+}
+
+SecaSearchResult SecaSearch::Worker::Search(const SecaSearchRequest& request,
+                                            const PackedPositionMap* learned) {
+  SecaSearchResult result;
+  const SecaPits root = SecaPits::FromGrid(request.saveNumOru);
+  const bool rowZeroEmpty = root.RowEmpty(0);
+  for (int c = 0; c < 6; ++c) {
+    if (rowZeroEmpty ? c + root.c[6 + c] >= 6 : root.c[6 + c] > 0) result.candidates.Add(c);
+  }
+  if (request.nivel != 1 && request.nivel != 2) return result;
+
+  learned_ = learned != nullptr && !learned->Empty() ? learned : nullptr;
+  numPedras_[0] = request.numPedras[0];
+  numPedras_[1] = request.numPedras[1];
+  nodes_ = 0;
+  if (++generation_ == 0) {
+    std::fill(table_.begin(), table_.end(), TableEntry{});
+    generation_ = 1;
+  }
+  std::memset(killers_, 0xFF, sizeof killers_);
+  std::memset(history_, 0, sizeof history_);
+
+  const int seeds = root.RowSum(0) + root.RowSum(1);
+  const int limite = SecaSearch::Limite(request.nivel, request.iteracoes, request.totaloru);
+  int rootValues[6];
+  std::fill(rootValues, rootValues + 6, 0);
+  int melhor = kNoValue;
+  // Shallower searches first: their best moves order the deeper ones.
+  for (limite_ = 4; limite_ <= limite; limite_ += 2) {
+    result.melhores = SecaColumns{};
+    melhor = RootSearch(root, seeds, result.melhores, rootValues);
+  }
+  result.searched = true;
+  result.limite = limite;
+  result.melhor = melhor;
+  std::sort(result.melhores.column, result.melhores.column + result.melhores.count);
+  result.value = SecaSearch::RecordedValue(melhor, request.totaloru);
+  result.nodes = nodes_;
+  return result;
+}
+
+int SecaSearch::Worker::ExactValue(const SecaPits& child, int eu, int left, int guess, int lower) {
+  // Null-window tests closing in on the value from the guess (the values are small integers, and
+  // the guess from the shallower search is usually close).
+  int upper = kInfinity;
+  int g = guess;
+  while (lower < upper) {
+    const int bound = g == lower ? g + 1 : g;
+    g = MinNode(child, 2, eu, 0, left, bound - 1, bound);
+    if (g < bound) {
+      upper = g;
+    } else {
+      lower = g;
+    }
+  }
+  return g;
+}
+
+int SecaSearch::Worker::RootSearch(const SecaPits& root, int seeds, SecaColumns& melhores, int* rootValues) {
+  int order[6];
+  int count = 0;
+  for (int c = 0; c < 6; ++c) {
+    if (root.c[6 + c] > 0) order[count++] = c;
+  }
+  // Most promising first (by the last iteration's values), so later columns fail low quickly.
+  std::stable_sort(order, order + count, [&](int x, int y) { return rootValues[x] > rootValues[y]; });
+  int melhor = kNoValue;
+  for (int i = 0; i < count; ++i) {
+    const int c = order[i];
+    SecaPits child = root;
+    const int eu = child.Play(1, c);
+    ++nodes_;
+    const int left = seeds - eu;
+    int v;
+    if (child.RowEmpty(0)) {
+      v = child.CanReach(1) ? -kFalseFire : eu + left;
+    } else if (melhores.count == 0) {
+      v = ExactValue(child, eu, left, rootValues[c], -kInfinity);
+    } else {
+      // Worse than the best so far is all we need to know about most columns, and equal to it all
+      // we need about a tie; only a better one needs its exact value.
+      v = MinNode(child, 2, eu, 0, left, melhor - 1, melhor);
+      if (v >= melhor) {
+        v = MinNode(child, 2, eu, 0, left, melhor, melhor + 1);
+        v = v <= melhor ? melhor : ExactValue(child, eu, left, v, v);
+      }
+    }
+    rootValues[c] = v;
+    if (v > melhor) {
+      melhor = v;
+      melhores = SecaColumns{};
+      melhores.Add(c);
+    } else if (v == melhor) {
+      melhores.Add(c);
+    }
+  }
+  return melhor;
+}
+
+void SecaSearch::Worker::MakeKey(const SecaPits& b, int prof, int toteu, int totele, std::uint64_t& board,
+                                 std::uint64_t& rest) const {
+  std::memcpy(&board, b.c, sizeof board);
+  std::uint32_t tail;
+  std::memcpy(&tail, b.c + 8, sizeof tail);
+  const std::uint64_t gained = static_cast<std::uint64_t>(std::min(numPedras_[1] + toteu, 25));
+  const std::uint64_t lost = static_cast<std::uint64_t>(std::min(numPedras_[0] - totele, 25));
+  rest = tail | static_cast<std::uint64_t>(prof) << 32 | gained << 40 | lost << 48 |
+         static_cast<std::uint64_t>(generation_) << 56;
+}
+
+const TableEntry* SecaSearch::Worker::Probe(std::uint64_t board, std::uint64_t rest) const {
+  std::uint64_t h = board * 0x9E3779B97F4A7C15ull ^ rest * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 29;
+  const std::size_t slot = 2 * (static_cast<std::size_t>(h) & (kTableBuckets - 1));
+  for (std::size_t i = slot; i < slot + 2; ++i) {
+    if (table_[i].board == board && table_[i].rest == rest) return &table_[i];
+  }
+  return nullptr;
+}
+
+void SecaSearch::Worker::Store(std::uint64_t board, std::uint64_t rest, int depthLeft, int lower, int upper,
+                               int move) {
+  std::uint64_t h = board * 0x9E3779B97F4A7C15ull ^ rest * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 29;
+  const std::size_t slot = 2 * (static_cast<std::size_t>(h) & (kTableBuckets - 1));
+  TableEntry* target = nullptr;
+  for (std::size_t i = slot; i < slot + 2; ++i) {
+    if (table_[i].board == board && table_[i].rest == rest) target = &table_[i];
+  }
+  if (target != nullptr && target->limite == limite_) {
+    // Same subtree, same tree: both bounds hold, keep the tighter ones.
+    lower = std::max(lower, static_cast<int>(target->lower));
+    upper = std::min(upper, static_cast<int>(target->upper));
+  } else if (target == nullptr) {
+    TableEntry& deep = table_[slot];
+    const bool deepStale = static_cast<std::uint8_t>(deep.rest >> 56) != generation_;
+    target = deepStale || depthLeft >= deep.depthLeft ? &deep : &table_[slot + 1];
+  }
+  *target = TableEntry{board,
+                       rest,
+                       lower,
+                       upper,
+                       static_cast<std::uint8_t>(limite_),
+                       static_cast<std::uint8_t>(move),
+                       static_cast<std::uint8_t>(depthLeft)};
+}
+
+SecaSearch::Worker::MovePicker::MovePicker(const Worker& worker, const SecaPits& b, int p, int prof,
+                                           std::uint8_t remembered) {
+  const int* killers = worker.killers_[prof];
+  for (int c = 0; c < 6; ++c) {
+    if (b.c[6 * p + c] == 0) continue;
+    int score = b.CaptureGuess(p, c) * kCaptureWeight + worker.history_[p][c];
+    if (c == remembered) {
+      score = kInfinity;
+    } else if (c == killers[0]) {
+      score = kFirstKiller;
+    } else if (c == killers[1]) {
+      score = kSecondKiller;
+    }
+    moves_[count_] = c;
+    scores_[count_] = score;
+    ++count_;
+  }
+}
+
+int SecaSearch::Worker::MovePicker::Next() {
+  // The best of the rest.
+  int best = taken_;
+  for (int i = taken_ + 1; i < count_; ++i) {
+    if (scores_[i] > scores_[best]) best = i;
+  }
+  std::swap(moves_[taken_], moves_[best]);
+  std::swap(scores_[taken_], scores_[best]);
+  return moves_[taken_++];
+}
+
+void SecaSearch::Worker::NoteCutoff(int p, int prof, int move, int depthLeft) {
+  if (killers_[prof][0] != move) {
+    killers_[prof][1] = killers_[prof][0];
+    killers_[prof][0] = move;
+  }
+  // Halved now and then, so that it stays below the capture and killer scores.
+  if ((history_[p][move] += depthLeft * depthLeft) > kCaptureWeight / 8) {
+    for (int& h : history_[p]) h /= 2;
+  }
+}
+
+int SecaSearch::Worker::MaxNode(const SecaPits& b, int prof, int toteu, int totele, int seeds, int alpha,
+                                int beta) {
+  const int total = toteu + totele;
+  const int depthLeft = limite_ - prof;
+  std::uint64_t keyBoard = 0;
+  std::uint64_t keyRest = 0;
+  MakeKey(b, prof, toteu, totele, keyBoard, keyRest);
+  std::uint8_t remembered = kNoMove;
+  if (const TableEntry* entry = Probe(keyBoard, keyRest)) {
+    remembered = entry->move;
+    if (entry->limite == limite_) {
+      const int lower = entry->lower + total;
+      const int upper = entry->upper + total;
+      if (lower >= beta) return lower;
+      if (upper <= alpha) return upper;
+      if (lower == upper) return lower;
+      alpha = std::max(alpha, lower);
+      beta = std::min(beta, upper);
+    }
+  }
+  const int alphaIn = alpha;
+  MovePicker picker(*this, b, 1, prof, remembered);
+  const int count = picker.Count();
+  int best = -kInfinity;
+  int bestMove = kNoMove;
+  for (int i = 0; i < count; ++i) {
+    const int c = picker.Next();
+    SecaPits child = b;
+    const int eu = child.Play(1, c);
+    ++nodes_;
+    const int left = seeds - eu;
+    int v;
+    if (child.RowEmpty(0)) {
+      v = total + (child.CanReach(1) ? -kFalseFire : eu + left);
+    } else {
+      const int floor = std::max(alpha, best);
+      if (i == 0) {
+        v = MinNode(child, prof + 1, toteu + eu, totele, left, floor, beta);
+      } else {
+        v = MinNode(child, prof + 1, toteu + eu, totele, left, floor, floor + 1);
+        if (v > floor && v < beta) v = MinNode(child, prof + 1, toteu + eu, totele, left, floor, beta);
+      }
+    }
+    if (v > best) {
+      best = v;
+      bestMove = c;
+      if (best >= beta) {
+        NoteCutoff(1, prof, c, depthLeft);
+        break;
+      }
+    }
+  }
+  const int w = best - total;
+  Store(keyBoard, keyRest, depthLeft, best > alphaIn ? w : -kInfinity, best < beta ? w : kInfinity, bestMove);
+  return best;
+}
+
+int SecaSearch::Worker::MinNode(const SecaPits& b, int prof, int toteu, int totele, int seeds, int alpha,
+                                int beta) {
+  const int total = toteu + totele;
+  const int depthLeft = limite_ - prof;
+  if (prof >= limite_) return FrontierNode(b, toteu, totele, seeds, alpha, beta);
+  std::uint64_t keyBoard;
+  std::uint64_t keyRest;
+  MakeKey(b, prof, toteu, totele, keyBoard, keyRest);
+  std::uint8_t remembered = kNoMove;
+  if (const TableEntry* entry = Probe(keyBoard, keyRest)) {
+    remembered = entry->move;
+    if (entry->limite == limite_) {
+      const int lower = entry->lower + total;
+      const int upper = entry->upper + total;
+      if (lower >= beta) return lower;
+      if (upper <= alpha) return upper;
+      if (lower == upper) return lower;
+      alpha = std::max(alpha, lower);
+      beta = std::min(beta, upper);
+    }
+  }
+  const int betaIn = beta;
+  MovePicker picker(*this, b, 0, prof, remembered);
+  const int count = picker.Count();
+  int best = kInfinity;
+  int bestMove = kNoMove;
+  for (int i = 0; i < count; ++i) {
+    const int c = picker.Next();
+    SecaPits child = b;
+    const int el = child.Play(0, c);
+    ++nodes_;
+    const int left = seeds - el;
+    int v;
+    if (child.RowEmpty(1)) {
+      v = child.CanReach(0) ? total + kFalseFire : total - el - left;
+    } else {
+      const int lost = totele - el;
+      int cv = kNoValue;
+      if (learned_ != nullptr && prof <= 4 && BothFarFromWinning(toteu, lost)) cv = LearnedValue(child);
+      if (cv != kNoValue) {
+        v = cv + toteu + lost;
+      } else {
+        const int ceiling = std::min(beta, best);
+        if (i == 0) {
+          v = MaxNode(child, prof + 1, toteu, lost, left, alpha, ceiling);
+        } else {
+          v = MaxNode(child, prof + 1, toteu, lost, left, ceiling - 1, ceiling);
+          if (v < ceiling && v > alpha) v = MaxNode(child, prof + 1, toteu, lost, left, alpha, ceiling);
+        }
+      }
+    }
+    if (v < best) {
+      best = v;
+      bestMove = c;
+      if (best <= alpha) {
+        NoteCutoff(0, prof, c, depthLeft);
+        break;
+      }
+    }
+  }
+  const int w = best - total;
+  Store(keyBoard, keyRest, depthLeft, best > alpha ? w : -kInfinity, best < betaIn ? w : kInfinity, bestMove);
+  return best;
+}
+
+int SecaSearch::Worker::FrontierNode(const SecaPits& b, int toteu, int totele, int seeds, int alpha,
+                                     int beta) {
+  const int total = toteu + totele;
+  // Every reply is played first and given the least and the greatest value its leaf could have.
+  // When those bounds already settle the window nothing is valued; otherwise the replies are
+  // valued from the least up, and a reply whose least value cannot undercut the minimum so far (or
+  // the window's top) is never valued, nor is any after it.
+  struct Reply {
+    SecaPits board;
+    int least;
+    int most;
+    int lost;
+    int left;
+    bool ended;
+  };
+  Reply replies[6];
+  int order[6];
+  int count = 0;
+  int lowest = kInfinity;
+  for (int c = 0; c < 6; ++c) {
+    if (b.c[c] == 0) continue;
+    Reply& reply = replies[count];
+    reply.board = b;
+    const int el = reply.board.Play(0, c);
+    ++nodes_;
+    reply.left = seeds - el;
+    reply.lost = totele - el;
+    reply.ended = reply.board.RowEmpty(1);
+    if (reply.ended) {
+      reply.least = reply.most = reply.board.CanReach(0) ? total + kFalseFire : total - el - reply.left;
+    } else {
+      int low;
+      int high;
+      HeuristicRange(reply.board, reply.left, low, high);
+      const int base = toteu + reply.lost + WinBonus(toteu, reply.lost);
+      reply.least = base + low;
+      reply.most = base + high;
+    }
+    // One reply that cannot be worth more than the window's floor settles the node.
+    if (reply.most <= alpha) return reply.most;
+    lowest = std::min(lowest, reply.least);
+    int at = count++;
+    while (at > 0 && replies[order[at - 1]].least > reply.least) {
+      order[at] = order[at - 1];
+      --at;
+    }
+    order[at] = count - 1;
+  }
+  if (lowest >= beta) return lowest;
+  int best = kInfinity;
+  for (int i = 0; i < count; ++i) {
+    const Reply& reply = replies[order[i]];
+    if (reply.least >= std::min(best, beta)) return std::min(best, reply.least);
+    const int v = reply.ended || reply.least == reply.most
+                      ? reply.least
+                      : toteu + reply.lost + WinBonus(toteu, reply.lost) + Heuristic(reply.board, reply.left);
+    if (v < best) {
+      best = v;
+      if (best <= alpha) break;
+    }
+  }
+  return best;
+}
+
+int SecaSearch::Worker::Heuristic(const SecaPits& b, int seeds) const {
+  const int cv = learned_ != nullptr ? LearnedValue(b) : kNoValue;
+  if (cv != kNoValue) return cv;
+  if (seeds <= 10)
+    return SecaHeuristics::CorriOruValue(b.RowSum(1), b.RowSum(0), b.Mobility(1) - b.Mobility(0));
+  if (seeds >= 14) return b.ExtremeHouseValue(b.Mobility(1) - b.Mobility(0), seeds);
+  return 0;
+}
+
+}  // namespace tabuleiro

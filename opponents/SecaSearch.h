@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "opponents/PackedPositionMap.h"
+#include "opponents/SecaSearchRequest.h"
+#include "opponents/SecaSearchResult.h"
+
+namespace tabuleiro {
+
+// The Seca opponent's move choice, made fast. It finds exactly what the step-by-step minimax of the
+// opponent's rules finds (SecaReferenceSearch): the same best root value, the same set of best
+// columns and so the same recorded value, for every position and level. That search's cut-offs
+// only ever skip moves that cannot change a parent's choice, so its root values are the exact
+// minimax values of its tree for every column that could tie for the best; any correct way of
+// computing those values gives the same choice. This one uses full-window alpha-beta with null-window
+// tests, a transposition table keyed by everything a subtree's value depends on, and move ordering
+// learned from shallower searches of the same position.
+//
+// One object is one worker: it owns its working memory (allocated once, when it is made) and
+// searches one position at a time. The learned values are looked up by packed key; the caller
+// holds the learned table's lock for the whole search.
+class SecaSearch {
+ public:
+  SecaSearch();
+  ~SecaSearch();
+  SecaSearch(const SecaSearch&) = delete;
+  SecaSearch& operator=(const SecaSearch&) = delete;
+
+  // `learned`: the learned position values, or null for none.
+  SecaSearchResult Search(const SecaSearchRequest& request, const PackedPositionMap* learned);
+
+  // The opponent's choice whatever the learned values: this search while they are in the range the
+  // game itself stores (where it is exact), otherwise the step-by-step search, whose "no value yet"
+  // mark of 500 such values could reach.
+  SecaSearchResult Choose(const SecaSearchRequest& request, const PackedPositionMap& learned);
+  static bool ExactWith(const PackedPositionMap& learned);
+
+  // The depth limit for a level (1 or 2), the moves played and the seeds on the live board.
+  static int Limite(int nivel, int iteracoes, int totaloru);
+  // The value recorded for a position whose best root value is `melhor`: the win bonus taken off,
+  // clamped to ± the seeds on the live board.
+  static int RecordedValue(int melhor, int totaloru);
+
+ private:
+  class Worker;
+  std::unique_ptr<Worker> worker_;
+};
+
+}  // namespace tabuleiro

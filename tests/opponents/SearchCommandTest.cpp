@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/BenchCommand.h"
+#include "app/CommandLine.h"
+#include "app/SearchCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro::app {
+namespace {
+
+std::string Search(std::vector<std::string> arguments) {
+  std::ostringstream out;
+  EXPECT_EQ(RunSearchCommand(std::move(arguments), out), 0);
+  return out.str();
+}
+
+const std::vector<std::string> kMidGame = {
+    "seca", "--board", "7,2,0,7,0,2,7,3,2,9,8,1", "--captured", "0,0", "--moves", "8", "--level"};
+
+std::vector<std::string> At(const std::vector<std::string>& position, const std::string& level) {
+  std::vector<std::string> arguments = position;
+  arguments.push_back(level);
+  return arguments;
+}
+
+TEST(SearchCommandTest, PrintsTheChoiceAsOneLineOfJson) {
+  EXPECT_EQ(Search(At(kMidGame, "2")), "{\"limite\":10,\"melhor\":5,\"melhores\":[0],\"value\":5}\n");
+  EXPECT_EQ(Search(At(kMidGame, "1")), "{\"limite\":4,\"melhor\":3,\"melhores\":[0],\"value\":3}\n");
+  EXPECT_EQ(Search({"seca", "--board=4,4,4,4,4,4,4,4,4,4,4,4", "--captured=0,0", "--moves=0", "--level=1"}),
+            "{\"limite\":4,\"melhor\":0,\"melhores\":[0,1,2,3,4,5],\"value\":0}\n");
+}
+
+TEST(SearchCommandTest, LevelZeroListsTheCandidates) {
+  EXPECT_EQ(Search({"seca", "--board", "0,0,0,0,0,0,1,0,3,0,2,1", "--captured", "20,21", "--moves", "60",
+                    "--level", "0"}),
+            "{\"candidates\":[4,5]}\n");
+}
+
+TEST(SearchCommandTest, SearchesWithALearnedTableFile) {
+  tests::TempDir dir;
+  // One seed on each side walks a pit a move; after four moves the leaf reads the learned value.
+  std::ofstream(dir / "table.json") << R"({"0_0_1_0_0_0_0_0_1_0_0_0_": 7})";
+  const std::vector<std::string> walk = {
+      "seca", "--board", "1,0,0,0,0,0,1,0,0,0,0,0", "--captured", "23,23", "--moves", "0", "--level", "1"};
+  EXPECT_EQ(Search(walk), "{\"limite\":4,\"melhor\":0,\"melhores\":[0],\"value\":0}\n");
+  std::vector<std::string> learned = walk;
+  learned.insert(learned.end(), {"--table", (dir / "table.json").string()});
+  EXPECT_EQ(Search(learned), "{\"limite\":4,\"melhor\":7,\"melhores\":[0],\"value\":2}\n");
+}
+
+TEST(SearchCommandTest, BadArgumentsAreUsageErrors) {
+  tests::TempDir dir;
+  std::ofstream(dir / "bad.json") << "{";
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"pia", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--captured", "0,0", "--moves", "0", "--level", "1"},
+      {"seca", "--board", "4,4,4", "--captured", "0,0", "--moves", "0", "--level", "1"},
+      {"seca", "--board", "4,4,4,4,4,4,4,4,4,4,4,x", "--captured", "0,0", "--moves", "0", "--level", "1"},
+      {"seca", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--captured", "1,0", "--moves", "0", "--level", "1"},
+      {"seca", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--captured", "0,0", "--moves", "-1", "--level", "1"},
+      {"seca", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--captured", "0,0", "--moves", "0", "--level", "3"},
+      {"seca", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--captured", "0,0", "--moves", "0"},
+      {"seca", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--captured", "0,0", "--moves", "0", "--level", "1",
+       "--table", (dir / "missing.json").string()},
+      {"seca", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--captured", "0,0", "--moves", "0", "--level", "1",
+       "--table", (dir / "bad.json").string()},
+      {"seca", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--captured", "0,0", "--moves", "0", "--level", "1",
+       "--fast"},
+  };
+  for (const std::vector<std::string>& arguments : bad) {
+    std::ostringstream out;
+    EXPECT_THROW(RunSearchCommand(arguments, out), UsageError) << (arguments.empty() ? "" : arguments.back());
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+TEST(BenchCommandTest, EndsWithTheNodeCountAndTheRate) {
+  std::ostringstream out;
+  ASSERT_EQ(RunBenchCommand({}, out), 0);
+  std::vector<std::string> lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 2].rfind("Nodes searched: ", 0), 0u);
+  EXPECT_EQ(lines.back().rfind("Nodes/second: ", 0), 0u);
+  // Deterministic: the same count every time.
+  std::ostringstream again;
+  RunBenchCommand({}, again);
+  EXPECT_EQ(
+      again.str().substr(again.str().find("Nodes searched: ")).substr(0, lines[lines.size() - 2].size()),
+      lines[lines.size() - 2]);
+  std::ostringstream help;
+  EXPECT_EQ(RunBenchCommand({"--help"}, help), 0);
+  EXPECT_THROW(RunBenchCommand({"--threads=2"}, help), UsageError);
+}
+
+}  // namespace
+}  // namespace tabuleiro::app
