@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/PreferenceKeys.h"
+#include "core/RegraSeca.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
 
@@ -67,8 +68,40 @@ engine::Routine QueryManager::AtualizarModalidade(int mod, std::string camp, int
   co_await PostRequest(Playerurl, "SetPlayerModalidade", std::move(fields));
 }
 
+void QueryManager::CallAddStatetoCloudJson(const std::string& caso, int value) {
+  casotoAdd = caso;
+  valuetoAdd = value;
+  callAddState = true;
+}
+
+void QueryManager::Update() {
+  if (!callAddState) return;
+  // The opponent holds the lock while it searches; the pair then waits for a later frame rather
+  // than holding this one up.
+  std::unique_lock<std::mutex> lock;
+  if (learningLock) {
+    lock = std::unique_lock<std::mutex>(*learningLock, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+  }
+  callAddState = false;
+  std::string caso = casotoAdd;
+  const int value = valuetoAdd;
+  if (lock.owns_lock()) lock.unlock();
+  StartRoutine(InsertHeuristica(std::move(caso), value), "InsertHeuristica");
+}
+
+engine::Routine QueryManager::InsertHeuristica(std::string caso, int value) {
+  http::FormFields fields = {
+      {"boardstate", std::move(caso)},
+      {"value", std::to_string(value)},
+      {"total_seeds", std::to_string(RegraSeca::totaloru())},
+  };
+  co_await PostRequest(AILearnerURL, "insert_heuristica", std::move(fields), {}, OnFailure::Ignore);
+}
+
 engine::Routine QueryManager::PostRequest(std::string base, std::string requestName, http::FormFields fields,
-                                          std::function<void(const std::string&)> onAnswer) {
+                                          std::function<void(const std::string&)> onAnswer,
+                                          OnFailure onFailure) {
   http::Http* client = engine().services().http;
   if (client == nullptr) {
     engine().log().Write(requestName + " not sent: no HTTP client");
@@ -77,7 +110,7 @@ engine::Routine QueryManager::PostRequest(std::string base, std::string requestN
   std::shared_ptr<http::WebRequest> request = client->PostForm(Address(base, requestName), fields);
   co_await engine::WaitUntil{[answer = request.get()] { return answer->done; }};
   if (!request->ok) {
-    engine().log().Write(requestName + " failed: " + request->error);
+    if (onFailure == OnFailure::Log) engine().log().Write(requestName + " failed: " + request->error);
     co_return;
   }
   if (onAnswer) onAnswer(request->text);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -45,10 +47,24 @@ class QueryManager : public engine::Component {
   void SetPlayerModali(int mod, const std::string& camp, int val);
   engine::Routine AtualizarModalidade(int mod, std::string camp, int val);
 
+  // The learning-record slot: the Seca opponent hands over a position key and the value it learned
+  // for it, from its search thread and holding `learningLock`; the frame loop sends the latest pair
+  // ("insert_heuristica"), so of several handed over between two frames only the last is sent.
+  std::mutex* learningLock = nullptr;
+  std::string casotoAdd;
+  int valuetoAdd = 0;
+  std::atomic<bool> callAddState{false};
+  void CallAddStatetoCloudJson(const std::string& caso, int value);
+  void Update() override;
+  engine::Routine InsertHeuristica(std::string caso, int value);
+
   // The request frame: POSTs `fields` to Address(base, requestName) and hands the answer to
-  // `onAnswer`; on failure writes "<requestName> failed: <why>" to the log instead.
+  // `onAnswer`; on failure writes "<requestName> failed: <why>" to the log instead, unless the
+  // failure is one nobody needs to hear of.
+  enum class OnFailure { Log, Ignore };
   engine::Routine PostRequest(std::string base, std::string requestName, http::FormFields fields,
-                              std::function<void(const std::string&)> onAnswer = {});
+                              std::function<void(const std::string&)> onAnswer = {},
+                              OnFailure onFailure = OnFailure::Log);
   static std::string Address(const std::string& base, std::string_view requestName);
 
  private:

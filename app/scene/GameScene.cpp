@@ -88,6 +88,15 @@ void WireSound(const GameScene& scene) {
   });
 }
 
+// What the opponent learns goes to the back-end client under the table's lock. "Modalidades"
+// comes before "QueryObject", so the opponent's worker has ended before the client goes away.
+void WireOpponent(AiSecaMedio& opponent, QueryManager& query) {
+  query.learningLock = &opponent.transpositiontable.Mutex();
+  opponent.scriptQuery = [&query](const std::string& key, int value) {
+    query.CallAddStatetoCloudJson(key, value);
+  };
+}
+
 }  // namespace
 
 GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
@@ -109,6 +118,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   WireMaster(*scene.master, scene);
   WireRules(*scene.regraSeca, scene);
   WireSound(scene);
+  WireOpponent(*scene.aiSecaMedio, *scene.queryManager);
   return scene;
 }
 

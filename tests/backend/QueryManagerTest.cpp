@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "backend/QueryManager.h"
+#include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/http/CurlHttp.h"
@@ -314,6 +316,39 @@ TEST_F(QueryManagerTest, LeavingTheSceneWithARequestInFlightIsClean) {
   ASSERT_TRUE(StepUntil([&] { return http_.InFlight() == 0; }));
   engine_.Step(1.0 / 60);
   EXPECT_FALSE(engine_.log().Contains("Result:"));
+}
+
+}  // namespace
+}  // namespace tabuleiro
+
+namespace tabuleiro {
+namespace {
+
+TEST_F(QueryManagerTest, OnlyTheLatestLearningRecordOfAFrameIsSentOnceTheTableIsFree) {
+  std::mutex tableLock;
+  query_->learningLock = &tableLock;
+  query_->AILearnerURL = server_.Url("/ai.php?");
+  server_.Answer("/ai.php", "ignored", 500);
+  for (auto& row : Master::numOru)
+    for (int& pit : row) pit = 2;
+
+  {
+    // The opponent hands records over from its search, holding the table's lock throughout.
+    std::lock_guard<std::mutex> searching(tableLock);
+    query_->CallAddStatetoCloudJson("1_1_", 5);
+    query_->CallAddStatetoCloudJson("2_2_", -7);
+    for (int frame = 0; frame < 5; ++frame) engine_.Step(1.0 / 60);
+    EXPECT_EQ(server_.RequestCount(), 0u);
+  }
+  ASSERT_TRUE(StepUntil([&] { return server_.RequestCount() == 1 && http_.InFlight() == 0; }));
+  ASSERT_TRUE(StepUntil([&] { return !query_->IsRunning("InsertHeuristica"); }));
+  for (int frame = 0; frame < 5; ++frame) engine_.Step(1.0 / 60);
+
+  tests::RecordedRequest request = OnlyRequest();
+  EXPECT_EQ(request.path, "/ai.php");
+  EXPECT_EQ(request.query, "functionName=insert_heuristica");
+  EXPECT_EQ(request.form, (http::FormFields{{"boardstate", "2_2_"}, {"value", "-7"}, {"total_seeds", "24"}}));
+  EXPECT_FALSE(engine_.log().Contains("insert_heuristica"));  // its failure is nobody's business
 }
 
 }  // namespace
