@@ -191,7 +191,7 @@ TEST_F(HintMarkerDrawingTest, TheMarkerGoesAsTheHandTakesTheSeedsAndIsNotDrawnAf
   Run(2);
   frontEnd_->HandleEvent(DesktopFrontEnd::MouseEvent(SDL_MOUSEMOTION, {5, 5}));  // no hover glow
   Picture after = Render();
-  const WorldView::Pit& played = PitOf(World(), 0, pit);
+  const WorldView::Pit played = PitOf(World(), 0, pit);
   EXPECT_EQ(GoldenRingPoints(before, after, played), 0);
   SDL_FPoint arrow = ArrowPoint(played);
   EXPECT_FALSE(TurnedGold(before.At(arrow.x, arrow.y), after.At(arrow.x, arrow.y)));
