@@ -12,6 +12,7 @@
 #include "app/PlayCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SearchCommand.h"
+#include "app/TrainCommand.h"
 
 namespace tabuleiro::app {
 
@@ -79,6 +80,7 @@ int RunCommand(const std::string& command, std::vector<std::string> arguments) {
   if (command == "screenshot") return RunScreenshotCommand(std::move(arguments));
   if (command == "search") return RunSearchCommand(std::move(arguments));
   if (command == "bench") return RunBenchCommand(std::move(arguments));
+  if (command == "train") return RunTrainCommand(std::move(arguments));
   throw UsageError("unknown command '" + command + "'");
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/scene/GameScene.h"
+#include "app/scene/TrainingScene.h"
 #include "core/PreferenceKeys.h"
 
 namespace tabuleiro::app {
@@ -31,6 +32,7 @@ GameSession::GameSession(const std::filesystem::path& dataDir, bool logToStandar
   for (const std::string& line : earlyLines_) engine_.log().Write(line);
   earlyLines_.clear();
   scene::RegisterGameScene(engine_.scenes());
+  scene::RegisterTrainingScene(engine_.scenes());
 }
 
 void GameSession::WriteLogLine(std::string_view line) {
