@@ -79,7 +79,8 @@ Routine ManagerMao::WaitActivatehands() {
   for (std::size_t i = 0; i < shown; ++i)
     if (Mao[i]) Mao[i]->SetActive(true);
   co_await engine::WaitForSeconds{0.3};
-  ManagerPiece::NewGameAgainstComputer(engine(), Modalidades);
+  if (engine().preferences().GetInt(keys::kNumPlayer) == 0)
+    ManagerPiece::NewGameAgainstComputer(engine(), Modalidades);
 }
 
 Routine ManagerMao::MoverMao(int mao, int idPlayer, int idCampo, int opc) {
