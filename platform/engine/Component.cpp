@@ -19,14 +19,7 @@ void Component::SetEnabled(bool enabled) {
   const bool wanted = enabled && object_->activeInHierarchy();
   Engine::State& state = *engine_->state_;
   Engine::State::BusyScope busyScope(state);
-  if (wanted && !enableNotified_) {
-    enableNotified_ = true;
-    state.startPending = true;
-    OnEnable();
-  } else if (!wanted && enableNotified_) {
-    enableNotified_ = false;
-    OnDisable();
-  }
+  state.DeliverEnabled(*this, wanted);
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -49,27 +49,31 @@ void Engine::State::AwakePass(SceneObject& subtree) {
 
 void Engine::State::EnablePass(SceneObject& subtree) {
   BusyScope busyScope(*this);
-  ForEachComponent(subtree, [this](Component& c) {
-    if (!c.awoken_) {  // added during the Awake pass to an object already passed
-      c.awoken_ = true;
-      c.Awake();
-    }
-    if (c.enabled_ && !c.enableNotified_ && c.object_->activeInHierarchy()) {
-      c.enableNotified_ = true;
-      startPending = true;
-      c.OnEnable();
-    }
-  });
+  // A component still asleep here was added during the Awake pass to an object already passed.
+  ForEachComponent(subtree, [this](Component& c) { WakeOne(c); });
 }
 
 void Engine::State::WakeComponent(Component& component) {
   BusyScope busyScope(*this);
-  component.awoken_ = true;
-  component.Awake();
-  if (component.enabled_ && !component.enableNotified_ && component.object_->activeInHierarchy()) {
+  WakeOne(component);
+}
+
+void Engine::State::WakeOne(Component& component) {
+  if (!component.awoken_) {
+    component.awoken_ = true;
+    component.Awake();
+  }
+  if (component.enabled_ && component.object_->activeInHierarchy()) DeliverEnabled(component, true);
+}
+
+void Engine::State::DeliverEnabled(Component& component, bool wanted) {
+  if (wanted && !component.enableNotified_) {
     component.enableNotified_ = true;
     startPending = true;
     component.OnEnable();
+  } else if (!wanted && component.enableNotified_) {
+    component.enableNotified_ = false;
+    component.OnDisable();
   }
 }
 
@@ -78,17 +82,7 @@ void Engine::State::RefreshActivation(SceneObject& subtree, bool parentShown) {
   const bool shown = parentShown && subtree.active_;
   for (std::size_t i = 0; i < subtree.components_.size(); ++i) {
     Component& c = *subtree.components_[i];
-    if (c.awoken_) {
-      const bool wanted = shown && c.enabled_;
-      if (wanted && !c.enableNotified_) {
-        c.enableNotified_ = true;
-        startPending = true;
-        c.OnEnable();
-      } else if (!wanted && c.enableNotified_) {
-        c.enableNotified_ = false;
-        c.OnDisable();
-      }
-    }
+    if (c.awoken_) DeliverEnabled(c, shown && c.enabled_);
     if (!shown) Silence(c);
   }
   for (std::size_t i = 0; i < subtree.children_.size(); ++i) RefreshActivation(*subtree.children_[i], shown);
@@ -177,11 +171,9 @@ void Engine::State::RunStarts() {
 }
 
 void Engine::State::RunPhysics(float dt) {
-  if (dt <= 0) return;
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    RigidBody* body = bodies[i];
-    if (body->enableNotified_ && !body->isKinematic && !body->IsSleeping()) body->Simulate(dt);
-  }
+  // Simulate itself leaves kinematic and sleeping bodies, and empty steps, alone.
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    if (bodies[i]->enableNotified_) bodies[i]->Simulate(dt);
 }
 
 void Engine::State::RunUpdates(SceneObject& subtree) {

@@ -63,6 +63,10 @@ struct Engine::State {
   void AwakePass(SceneObject& subtree);
   void EnablePass(SceneObject& subtree);
   void WakeComponent(Component& component);
+  // Awake when still asleep, then OnEnable when enabled and shown.
+  void WakeOne(Component& component);
+  // OnEnable or OnDisable when `wanted` differs from what the component was last told.
+  void DeliverEnabled(Component& component, bool wanted);
   // Delivers OnEnable/OnDisable after the subtree's shown state may have changed; hidden
   // components lose their routines and timers.
   void RefreshActivation(SceneObject& subtree, bool parentShown);

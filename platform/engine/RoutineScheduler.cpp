@@ -5,12 +5,6 @@
 
 namespace tabuleiro::engine {
 
-namespace {
-// Clock values are sums of many frame times; a wait is over when the clock is within this of its
-// end, so 6 frames of 1/60 s finish a 0.1 s wait.
-constexpr double kClockTolerance = 1e-7;
-}  // namespace
-
 RoutineScheduler::~RoutineScheduler() {
   for (auto& entry : entries_) Kill(*entry);
 }
@@ -122,9 +116,9 @@ bool RoutineScheduler::Ready(const detail::Wait& wait, Pass pass) const {
   if (pass != Pass::Frame) return false;
   if (const auto* w = std::get_if<detail::FrameWait>(&wait)) return time_.frameCount > w->afterFrame;
   if (const auto* w = std::get_if<detail::GameTimeWait>(&wait))
-    return time_.time >= w->until - kClockTolerance;
+    return time_.time >= w->until - kWaitTolerance;
   if (const auto* w = std::get_if<detail::RealTimeWait>(&wait))
-    return time_.realtime >= w->until - kClockTolerance;
+    return time_.realtime >= w->until - kWaitTolerance;
   if (const auto* w = std::get_if<detail::PredicateWait>(&wait)) return w->ready();
   if (const auto* w = std::get_if<detail::RoutineWait>(&wait)) return !IsRunning(RoutineHandle{w->routineId});
   return false;

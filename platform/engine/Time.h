@@ -15,4 +15,8 @@ struct Time {
   std::uint64_t frameCount = 0;
 };
 
+// Clock values are sums of many frame times; a wait or a timer is due when the clock is within
+// this of its time, so 6 frames of 1/60 s finish a 0.1 s wait.
+inline constexpr double kWaitTolerance = 1e-7;
+
 }  // namespace tabuleiro::engine

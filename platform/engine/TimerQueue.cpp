@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace tabuleiro::engine {
+#include "platform/engine/Time.h"
 
-namespace {
-constexpr double kClockTolerance = 1e-7;  // as for routine waits: sums of frame times
-}
+namespace tabuleiro::engine {
 
 void TimerQueue::Add(const Component& owner, std::string name, double firstTime, double rate,
                      std::function<void()> action) {
@@ -51,7 +49,7 @@ void TimerQueue::FireDue(double now, const std::function<bool(const Component&)>
 TimerQueue::Timer* TimerQueue::EarliestDue(double now) const {
   Timer* earliest = nullptr;
   for (const auto& t : timers_) {
-    if (t->cancelled || t->addedWhileFiring || t->NextTime() > now + kClockTolerance) continue;
+    if (t->cancelled || t->addedWhileFiring || t->NextTime() > now + kWaitTolerance) continue;
     if (!earliest || t->NextTime() < earliest->NextTime()) earliest = t.get();
   }
   return earliest;

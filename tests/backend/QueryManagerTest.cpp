@@ -14,6 +14,7 @@
 #include "platform/http/CurlHttp.h"
 #include "platform/preferences/MemoryPreferences.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace tabuleiro {
 namespace {
@@ -85,30 +86,6 @@ TEST(QueryManagerAddresses, BasesSitBelowTheHost) {
             "http://example.test/Zuvani/nuvi/Registar.php?functionName=UpdateMoeda");
 }
 
-// Restores one environment variable when the test ends.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(BackendSettings, ComeFromTheEnvironmentWithLoopbackDefaults) {
   struct Case {
     const char* host;
@@ -125,8 +102,8 @@ TEST(BackendSettings, ComeFromTheEnvironmentWithLoopbackDefaults) {
        "http://ai.test/l.php?"},
   };
   for (const Case& c : cases) {
-    ScopedEnvironment host(BackendSettings::kHostVariable, c.host);
-    ScopedEnvironment learner(BackendSettings::kAILearnerVariable, c.learner);
+    tests::ScopedEnvironment host(BackendSettings::kHostVariable, c.host);
+    tests::ScopedEnvironment learner(BackendSettings::kAILearnerVariable, c.learner);
     BackendSettings settings = BackendSettings::FromEnvironment();
     EXPECT_EQ(settings.host, c.expectedHost) << (c.host ? c.host : "(unset)");
     EXPECT_EQ(settings.aiLearnerUrl, c.expectedLearner) << (c.learner ? c.learner : "(unset)");

@@ -60,13 +60,6 @@ RecordedRequest Record(const httplib::Request& request) {
 
 }  // namespace
 
-bool RecordedRequest::HasField(const std::string& name) const {
-  for (const auto& field : form) {
-    if (field.first == name) return true;
-  }
-  return false;
-}
-
 std::string RecordedRequest::Field(const std::string& name) const {
   for (const auto& field : form) {
     if (field.first == name) return field.second;

@@ -24,7 +24,6 @@ struct RecordedRequest {
   http::FormFields form;  // fields of a url-encoded or multipart body, decoded
   std::vector<RecordedUpload> uploads;
 
-  bool HasField(const std::string& name) const;
   // The first value of the form field, empty when it is missing.
   std::string Field(const std::string& name) const;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/files/DataFolder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::files {
@@ -26,30 +27,6 @@ std::vector<std::string> Entries(const std::filesystem::path& folder) {
   return names;
 }
 
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(DataFolderTest, DefaultRootFollowsXdgDataHomeElseHome) {
   struct Case {
     const char* xdg;
@@ -61,9 +38,9 @@ TEST(DataFolderTest, DefaultRootFollowsXdgDataHomeElseHome) {
       {"", "/home/ana/.local/share/tabuleiro"},
       {"relative/dir", "/home/ana/.local/share/tabuleiro"},
   };
-  const ScopedEnv home("HOME", "/home/ana");
+  const tests::ScopedEnvironment home("HOME", "/home/ana");
   for (const Case& c : cases) {
-    const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    const tests::ScopedEnvironment xdg("XDG_DATA_HOME", c.xdg);
     EXPECT_EQ(DataFolder::DefaultRoot(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
   }
 }
