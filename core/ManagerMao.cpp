@@ -41,12 +41,6 @@ Routine ManagerMao::FindBuracosParent() {
   BuracosParent = OruManager::FindPitHolder(Tabuleiro);
 }
 
-SceneObject* ManagerMao::PitObject(int ring) const {
-  if (ring < 0 || ring >= 12) return nullptr;
-  SceneObject* holder = BuracosParent ? BuracosParent : OruManager::FindPitHolder(Tabuleiro);
-  return holder ? holder->Child(static_cast<std::size_t>(ring)) : nullptr;
-}
-
 SceneObject* ManagerMao::Hand(int mao) const {
   return mao >= 0 && static_cast<std::size_t>(mao) < Mao.size() ? Mao[static_cast<std::size_t>(mao)]
                                                                 : nullptr;
@@ -86,7 +80,8 @@ Routine ManagerMao::WaitActivatehands() {
 Routine ManagerMao::MoverMao(int mao, int idPlayer, int idCampo, int opc) {
   const int ring = idCampo + 6 * idPlayer;
   SceneObject* hand = Hand(mao);
-  SceneObject* pit = idCampo >= 0 && idCampo < 6 ? PitObject(ring) : nullptr;
+  SceneObject* pit =
+      idCampo >= 0 && idCampo < 6 ? OruManager::FindPit(BuracosParent, Tabuleiro, ring) : nullptr;
   if (!hand || !pit) {
     engine().log().Write("ManagerMao: no hand " + std::to_string(mao) + " or pit " + std::to_string(ring));
     co_return;

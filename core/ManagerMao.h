@@ -56,7 +56,6 @@ class ManagerMao : public engine::Component {
 
  private:
   engine::Routine FindBuracosParent();
-  engine::SceneObject* PitObject(int ring) const;
   engine::SceneObject* Hand(int mao) const;
   void StartMovement(engine::SceneObject& hand, engine::Vec3 target, float movementSpeed);
 };

@@ -75,8 +75,7 @@ int ManagerPiece::PlannedSeeds(int ring) {
 }
 
 SceneObject* ManagerPiece::Pit(int ring) const {
-  SceneObject* holder = OruManager::FindPitHolder(tabuleiroParente);
-  return holder ? holder->Child(static_cast<std::size_t>(ring)) : nullptr;
+  return OruManager::FindPit(nullptr, tabuleiroParente, ring);
 }
 
 SceneObject& ManagerPiece::SpawnSeed(int ring) {

@@ -172,28 +172,28 @@ int Master::siFogoFalso(int ve) {
   return SecaSowing::siFogoFalso(saveNumOru, ve);
 }
 
-void Master::DefinirVez() {
+void Master::PassTurn() {
   if (vez == 1) {
     vez = 0;
   } else {
     vez = 1;
     p2Play = true;
-  }
-  FogoFalso();
-  // A match the end test has just finished takes no further touch.
-  if (!multiplayerstatic && !fim) {
-    pdJogar = true;
-    ShowTurn();
   }
 }
 
+void Master::DefinirVez() {
+  PassTurn();
+  FogoFalso();
+  OpenTurn();
+}
+
 void Master::DefinirVezPia() {
-  if (vez == 1) {
-    vez = 0;
-  } else {
-    vez = 1;
-    p2Play = true;
-  }
+  PassTurn();
+  OpenTurn();
+}
+
+void Master::OpenTurn() {
+  // A match the end test has just finished takes no further touch.
   if (!multiplayerstatic && !fim) {
     pdJogar = true;
     ShowTurn();

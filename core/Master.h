@@ -78,6 +78,8 @@ class Master : public engine::Component {
   static bool CampoVazio(int idPlayer);
   static bool siCampoVazio(int player);
   static int siFogoFalso(int ve);
+  // The turn goes to the other player.
+  static void PassTurn();
   static void DefinirVez();
   static void DefinirVezPia();
   static void FogoFalso();
@@ -108,6 +110,8 @@ class Master : public engine::Component {
   static engine::Engine* SceneEngine();
   static preferences::Preferences* Store();
   static void ShowTurn();
+  // Locally, the player to move may touch a pit, unless the match is over.
+  static void OpenTurn();
 
   void StartHealth();
   void AdjustCurTimer();

@@ -48,10 +48,14 @@ std::vector<SceneObject*> OruManager::SeedsIn(const SceneObject* holder) {
   return seeds;
 }
 
-SceneObject* OruManager::Pit(int realcampo) const {
+SceneObject* OruManager::FindPit(const SceneObject* pitHolder, const SceneObject* tabuleiro, int realcampo) {
   if (realcampo < 0 || realcampo >= 12) return nullptr;
-  SceneObject* holder = BuracosParent ? BuracosParent : FindPitHolder(Tabuleiro);
+  const SceneObject* holder = pitHolder ? pitHolder : FindPitHolder(tabuleiro);
   return holder ? holder->Child(static_cast<std::size_t>(realcampo)) : nullptr;
+}
+
+SceneObject* OruManager::Pit(int realcampo) const {
+  return FindPit(BuracosParent, Tabuleiro, realcampo);
 }
 
 SceneObject* OruManager::HandHolder(int mao) const {

@@ -35,6 +35,10 @@ class OruManager : public engine::Component {
   // The pit holder inside the board copy under `tabuleiro` (board copy child 1 -> 0 -> 0), or
   // nullptr while the copy is not there.
   static engine::SceneObject* FindPitHolder(const engine::SceneObject* tabuleiro);
+  // Pit object by ring index under `pitHolder`, or under the board copy below `tabuleiro` while
+  // there is no holder yet; nullptr out of range or while neither is there.
+  static engine::SceneObject* FindPit(const engine::SceneObject* pitHolder,
+                                      const engine::SceneObject* tabuleiro, int realcampo);
   // The seed holder of a hand (child 0 -> child 0), or nullptr.
   static engine::SceneObject* SeedHolder(const engine::SceneObject* hand);
   // The seed objects directly below `holder`, in child order.

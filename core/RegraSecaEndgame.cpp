@@ -7,6 +7,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
 #include "ingame/CanvasInGame.h"
+#include "opponents/SecaPositionKey.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
 
@@ -88,10 +89,7 @@ bool RegraSeca::Loop() {
 }
 
 std::string RegraSeca::boardState() const {
-  std::string key;
-  for (const auto& row : Master::numOru)
-    for (int seeds : row) key += std::to_string(seeds) + "_";
-  return key;
+  return SecaPositionKey::Text(Master::numOru);
 }
 
 void RegraSeca::RegisterPossibleLoopCase() {

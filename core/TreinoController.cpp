@@ -114,12 +114,7 @@ void TreinoController::AfterMove() {
 }
 
 void TreinoController::DefinirVez() {
-  if (Master::vez == 1) {
-    Master::vez = 0;
-  } else {
-    Master::vez = 1;
-    Master::p2Play = true;
-  }
+  Master::PassTurn();
   FogoFalso();
 }
 

@@ -48,10 +48,6 @@ constexpr EndgameLine kEndgame[] = {
     {6, 3, 2, {1, 4}, {-9, 0}, 9},
 };
 
-}  // namespace
-
-namespace {
-
 // The table's lines by row sums (the search reads them at nearly every small-board leaf).
 struct EndgameIndex {
   const EndgameLine* line[7][7]{};

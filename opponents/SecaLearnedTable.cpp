@@ -230,11 +230,6 @@ std::vector<int> SecaLearnedTable::heuristica() const {
   return heuristica_;
 }
 
-std::vector<std::string> SecaLearnedTable::GameCases() const {
-  std::lock_guard<std::mutex> hold(mutex_);
-  return gameCases_;
-}
-
 int SecaLearnedTable::heuristicaIndex() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return heuristicaIndex_;

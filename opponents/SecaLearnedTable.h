@@ -67,9 +67,8 @@ class SecaLearnedTable {
   // The seeds in row 1 of a position key (fields 7 to 12; a field that is not a number counts 0).
   static int PecasLadoAI(std::string_view caso);
 
-  // This match's lists, as copies.
+  // This match's recorded values (a copy), and how many turns recorded them.
   std::vector<int> heuristica() const;
-  std::vector<std::string> GameCases() const;
   int heuristicaIndex() const;
 
  private:

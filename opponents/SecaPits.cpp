@@ -81,6 +81,8 @@ constexpr int FullPrefix(const std::uint8_t* row) {
   return j;
 }
 
+constexpr ContributionTable kContributions = MakeContributions();
+
 }  // namespace
 
 SecaPits SecaPits::FromGrid(const SecaGrid& grid) {
@@ -90,12 +92,6 @@ SecaPits SecaPits::FromGrid(const SecaGrid& grid) {
   }
   return pits;
 }
-
-namespace {
-
-constexpr ContributionTable kContributions = MakeContributions();
-
-}  // namespace
 
 int SecaPits::Mobility(int p) const {
   const std::uint8_t* own = c + 6 * p;
@@ -134,20 +130,21 @@ int SecaPits::Casa(int p, int lead, int seeds) const {
   return h + seeds - row[kept] - 1 > 12 ? h : -1;
 }
 
+bool SecaPits::WeakBackPits(int p) const {
+  const std::uint8_t* row = c + 6 * p;
+  return row[0] <= 1 && row[1] <= 1 && row[2] <= 2;
+}
+
 int SecaPits::ExtremeHouseValue(int difjog, int seeds) const {
   const int hc = Casa(1, difjog, seeds);
   const int hp = Casa(0, -difjog, seeds);
-  const auto weakBackPits = [this](int p) {
-    const std::uint8_t* row = c + 6 * p;
-    return row[0] <= 1 && row[1] <= 1 && row[2] <= 2;
-  };
   if (difjog <= 0) {
     if (hc > 8 || hp < 10 || hp > 16) return hp > 6 && RowSum(1) < 5 ? -3 : 0;
-    if (seeds > 17 && weakBackPits(1)) return -seeds;
+    if (seeds > 17 && WeakBackPits(1)) return -seeds;
     return seeds <= 16 ? 6 - seeds : 0;
   }
   if (hc < 10 || hc > 16 || hp > 8) return hc > 6 && RowSum(0) < 5 ? 3 : 0;
-  if (seeds > 17 && weakBackPits(0)) return seeds;
+  if (seeds > 17 && WeakBackPits(0)) return seeds;
   return seeds <= 16 ? seeds - 6 : 0;
 }
 
@@ -159,18 +156,14 @@ void SecaPits::HeuristicRange(int seeds, int& lowest, int& highest) const {
   lowest = highest = 0;
   if (seeds <= 13) return;
   // Every value ExtremeHouseValue can give, whatever the mobility and the houses.
-  const auto weakBackPits = [this](int p) {
-    const std::uint8_t* row = c + 6 * p;
-    return row[0] <= 1 && row[1] <= 1 && row[2] <= 2;
-  };
   if (RowSum(1) < 5) lowest = -3;
   if (RowSum(0) < 5) highest = 3;
   if (seeds <= 16) {
     lowest = std::min(lowest, 6 - seeds);
     highest = std::max(highest, seeds - 6);
   } else if (seeds > 17) {
-    if (weakBackPits(1)) lowest = -seeds;
-    if (weakBackPits(0)) highest = seeds;
+    if (WeakBackPits(1)) lowest = -seeds;
+    if (WeakBackPits(0)) highest = seeds;
   }
 }
 

@@ -132,6 +132,8 @@ struct alignas(16) SecaPits {
 
  private:
   int Casa(int p, int lead, int seeds) const;
+  // SecaHeuristics::Casatraseirasfracos.
+  bool WeakBackPits(int p) const;
 };
 
 }  // namespace tabuleiro

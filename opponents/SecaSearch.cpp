@@ -40,6 +40,32 @@ constexpr int kCaptureWeight = 1 << 20;
 constexpr int kFirstKiller = kCaptureWeight - 1;
 constexpr int kSecondKiller = kCaptureWeight - 2;
 
+// The index of the first of the two entries of a key's bucket.
+std::size_t BucketOf(std::uint64_t board, std::uint64_t rest) {
+  std::uint64_t h = board * 0x9E3779B97F4A7C15ull ^ rest * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 29;
+  return 2 * (static_cast<std::size_t>(h) & (kTableBuckets - 1));
+}
+
+// Narrows the window [alpha, beta] of a node by what the table remembers of it (its bounds relative
+// to the node's running balance `total`). True when that settles the node; its value is then in
+// `value`.
+bool SettledByEntry(const TableEntry& entry, int total, int& alpha, int& beta, int& value) {
+  const int lower = entry.lower + total;
+  const int upper = entry.upper + total;
+  if (lower >= beta || lower == upper) {
+    value = lower;
+    return true;
+  }
+  if (upper <= alpha) {
+    value = upper;
+    return true;
+  }
+  alpha = std::max(alpha, lower);
+  beta = std::min(beta, upper);
+  return false;
+}
+
 }  // namespace
 
 class SecaSearch::Worker {
@@ -257,9 +283,7 @@ void SecaSearch::Worker::MakeKey(const SecaPits& b, int prof, int toteu, int tot
 }
 
 const TableEntry* SecaSearch::Worker::Probe(std::uint64_t board, std::uint64_t rest) const {
-  std::uint64_t h = board * 0x9E3779B97F4A7C15ull ^ rest * 0xC2B2AE3D27D4EB4Full;
-  h ^= h >> 29;
-  const std::size_t slot = 2 * (static_cast<std::size_t>(h) & (kTableBuckets - 1));
+  const std::size_t slot = BucketOf(board, rest);
   for (std::size_t i = slot; i < slot + 2; ++i) {
     if (table_[i].board == board && table_[i].rest == rest) return &table_[i];
   }
@@ -268,9 +292,7 @@ const TableEntry* SecaSearch::Worker::Probe(std::uint64_t board, std::uint64_t r
 
 void SecaSearch::Worker::Store(std::uint64_t board, std::uint64_t rest, int depthLeft, int lower, int upper,
                                int move) {
-  std::uint64_t h = board * 0x9E3779B97F4A7C15ull ^ rest * 0xC2B2AE3D27D4EB4Full;
-  h ^= h >> 29;
-  const std::size_t slot = 2 * (static_cast<std::size_t>(h) & (kTableBuckets - 1));
+  const std::size_t slot = BucketOf(board, rest);
   TableEntry* target = nullptr;
   for (std::size_t i = slot; i < slot + 2; ++i) {
     if (table_[i].board == board && table_[i].rest == rest) target = &table_[i];
@@ -344,15 +366,8 @@ int SecaSearch::Worker::MaxNode(const SecaPits& b, int prof, int toteu, int tote
   std::uint8_t remembered = kNoMove;
   if (const TableEntry* entry = Probe(keyBoard, keyRest)) {
     remembered = entry->move;
-    if (entry->limite == limite_) {
-      const int lower = entry->lower + total;
-      const int upper = entry->upper + total;
-      if (lower >= beta) return lower;
-      if (upper <= alpha) return upper;
-      if (lower == upper) return lower;
-      alpha = std::max(alpha, lower);
-      beta = std::min(beta, upper);
-    }
+    int settled;
+    if (entry->limite == limite_ && SettledByEntry(*entry, total, alpha, beta, settled)) return settled;
   }
   const int alphaIn = alpha;
   MovePicker picker(*this, b, 1, prof, remembered);
@@ -402,15 +417,8 @@ int SecaSearch::Worker::MinNode(const SecaPits& b, int prof, int toteu, int tote
   std::uint8_t remembered = kNoMove;
   if (const TableEntry* entry = Probe(keyBoard, keyRest)) {
     remembered = entry->move;
-    if (entry->limite == limite_) {
-      const int lower = entry->lower + total;
-      const int upper = entry->upper + total;
-      if (lower >= beta) return lower;
-      if (upper <= alpha) return upper;
-      if (lower == upper) return lower;
-      alpha = std::max(alpha, lower);
-      beta = std::min(beta, upper);
-    }
+    int settled;
+    if (entry->limite == limite_ && SettledByEntry(*entry, total, alpha, beta, settled)) return settled;
   }
   const int betaIn = beta;
   MovePicker picker(*this, b, 0, prof, remembered);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 
 #include "app/scene/GameWorld.h"
@@ -15,10 +14,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/preferences/MemoryPreferences.h"
+#include "tests/core/LiveBoard.h"
 
 namespace tabuleiro::tests {
-
-using Board = std::array<std::array<int, 6>, 2>;
 
 // A scene holding only the world of the game scene and the piece components on "Manager", with
 // the live board set by the test before the scene loads.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "platform/engine/Widgets.h"
 #include "platform/files/DataFolder.h"
 #include "platform/preferences/MemoryPreferences.h"
+#include "tests/core/LiveBoard.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::http {
@@ -25,8 +25,6 @@ class Http;
 }
 
 namespace tabuleiro::tests {
-
-using Board = std::array<std::array<int, 6>, 2>;
 
 // A position: the live board, the seeds each player has captured and the player to move.
 struct Position {
@@ -102,20 +100,6 @@ class SecaMatchFixture : public ::testing::Test {
     ASSERT_NE(button, nullptr);
     engine->QueueClick(*button);
     engine->Step(kFrame);
-  }
-
-  static Board LiveBoard() {
-    Board b;
-    for (int row = 0; row < 2; ++row)
-      for (int pit = 0; pit < 6; ++pit) b[row][pit] = Master::numOru[row][pit];
-    return b;
-  }
-
-  static int SeedsOn(const Board& b) {
-    int n = 0;
-    for (const auto& row : b)
-      for (int s : row) n += s;
-    return n;
   }
 
   static bool Shown(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }

@@ -2,22 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "app/scene/TrainingScene.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "core/TreinoController.h"
 #include "opponents/AiSecaMedio.h"
+#include "tests/core/LiveBoard.h"
 #include "tests/support/EngineHarness.h"
 
 namespace tabuleiro::tests {
 
-using TrainingBoard = std::array<std::array<int, 6>, 2>;
-
 // A training position: the live board, the captured seeds, the player to move and the moves played.
 struct TrainingPosition {
-  TrainingBoard board;
+  Board board;
   int captured0 = 0;
   int captured1 = 0;
   int vez = 0;
@@ -56,22 +53,9 @@ class TreinoFixture : public EngineHarness {
   TreinoController& treino() { return *training.treinoController; }
   int Counted() { return treino().finishedMatches() + treino().abandonedMatches(); }
 
-  static TrainingBoard LiveBoard() {
-    TrainingBoard b;
-    for (int row = 0; row < 2; ++row)
-      for (int pit = 0; pit < 6; ++pit) b[row][pit] = Master::numOru[row][pit];
-    return b;
-  }
-  static int Seeds(const TrainingBoard& b) {
-    int n = 0;
-    for (const auto& row : b)
-      for (int s : row) n += s;
-    return n;
-  }
   static bool FreshMatch() {
-    return LiveBoard() == TrainingBoard{{{4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}}} &&
-           Master::numPedras[0] == 0 && Master::numPedras[1] == 0 && Master::iteracoes == 0 && !Master::fim &&
-           !Master::terminou;
+    return LiveBoard() == Board{{{4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}}} && Master::numPedras[0] == 0 &&
+           Master::numPedras[1] == 0 && Master::iteracoes == 0 && !Master::fim && !Master::terminou;
   }
 
   scene::TrainingScene training;

@@ -16,7 +16,7 @@ struct CaptureCase {
   std::string name;
   TrainingPosition before;
   int pit;
-  TrainingBoard after;
+  Board after;
   int captured0;
   int captured1;
   friend void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
@@ -26,7 +26,7 @@ class TreinoCapture : public TreinoFixture, public ::testing::WithParamInterface
 
 TEST_P(TreinoCapture, TakesOnlyThePitOfTheLastSeedAndPassesTheTurn) {
   const CaptureCase& c = GetParam();
-  ASSERT_EQ(Seeds(c.before.board) + c.before.captured0 + c.before.captured1, 48) << "a bad case";
+  ASSERT_EQ(SeedsOn(c.before.board) + c.before.captured0 + c.before.captured1, 48) << "a bad case";
   LoadHeld(c.before);
 
   treino().MoverPedras(c.pit, c.before.vez);
@@ -95,7 +95,7 @@ class TreinoFalseFire : public TreinoFixture, public ::testing::WithParamInterfa
 
 TEST_P(TreinoFalseFire, GivesTheCaptureAwayAndLeavesTheMoverOnlyWhatItHadBefore) {
   const FalseFireCase& c = GetParam();
-  ASSERT_EQ(Seeds(c.before.board) + c.before.captured0 + c.before.captured1, 48) << "a bad case";
+  ASSERT_EQ(SeedsOn(c.before.board) + c.before.captured0 + c.before.captured1, 48) << "a bad case";
   LoadHeld(c.before);
   TreinoController::somaPlayer1 = TreinoController::somaPlayer2 = -1;
 

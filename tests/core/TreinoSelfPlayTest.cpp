@@ -65,7 +65,7 @@ TEST_F(TreinoSelfPlay, KeepsTheSeedsAndTheLimitMatchAfterMatch) {
   int broken = 0;
   ASSERT_TRUE(engine.RunUntil(
       [&] {
-        const int seeds = Seeds(LiveBoard()) + Master::numPedras[0] + Master::numPedras[1];
+        const int seeds = SeedsOn(LiveBoard()) + Master::numPedras[0] + Master::numPedras[1];
         if (seeds != 48 || Master::iteracoes > TreinoController::kMaxMoves) ++broken;
         return treino().finishedMatches() >= 2;
       },
