@@ -27,8 +27,8 @@ engine::SceneObject* ChildOf(const engine::SceneObject* object, int index) {
   return object ? object->Child(static_cast<std::size_t>(index)) : nullptr;
 }
 
-// A player's picture, name and level in an information panel or a result block: child 0 the
-// picture (its first descendant text is the level), child 1 the name.
+// A player's name and level in an information panel or a result block: child 1 the name, child 0
+// the picture (its first descendant text is the level).
 void ShowPlayer(const engine::SceneObject* holder, const std::string& name, int playerLevel) {
   SetText(ChildOf(holder, panel::kBlockName), name);
   SetText(ChildOf(holder, panel::kBlockPicture), std::to_string(playerLevel));

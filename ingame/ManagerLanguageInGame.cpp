@@ -34,6 +34,14 @@ void ManagerLanguageInGame::LoadShapeXml() {
   xmldoc = LanguageDocument::Load(xmlativo, engine().services().dataFolder, &engine().log());
 }
 
+void ManagerLanguageInGame::WriteQuestion(const engine::SceneObject* question, std::string_view titleKey,
+                                          std::string_view textKey) const {
+  SetPartText(question, panel::kTitle, Text(titleKey));
+  SetPartText(question, panel::kText, Text(textKey));
+  SetPartText(question, panel::kButtonYes, Text("Yes"));
+  SetPartText(question, panel::kButtonNo, Text("No"));
+}
+
 void ManagerLanguageInGame::ChangePauseMenuLanguage() {
   SetPartText(panelPauseMenu, panel::kButtonResume, Text("Resume"));
   SetPartText(panelPauseMenu, panel::kButtonRestart, Text("Restart"));
@@ -41,10 +49,7 @@ void ManagerLanguageInGame::ChangePauseMenuLanguage() {
 }
 
 void ManagerLanguageInGame::CaseLoopLanguage() {
-  SetPartText(panelLoopCase, panel::kTitle, Text("LoopCaseTitle"));
-  SetPartText(panelLoopCase, panel::kText, Text("LoopCaseText"));
-  SetPartText(panelLoopCase, panel::kButtonYes, Text("Yes"));
-  SetPartText(panelLoopCase, panel::kButtonNo, Text("No"));
+  WriteQuestion(panelLoopCase, "LoopCaseTitle", "LoopCaseText");
   SetText(buttonLoop, Text("EndMatch"));
 }
 
@@ -75,17 +80,11 @@ void ManagerLanguageInGame::panelLoadingMenuLanguage() {
 }
 
 void ManagerLanguageInGame::LanguageAlreadyWon() {
-  SetPartText(panelAlreadyWon, panel::kTitle, Text("AlreadyDecidedGameTitle"));
-  SetPartText(panelAlreadyWon, panel::kText, Text("AlreadyWonText"));
-  SetPartText(panelAlreadyWon, panel::kButtonYes, Text("Yes"));
-  SetPartText(panelAlreadyWon, panel::kButtonNo, Text("No"));
+  WriteQuestion(panelAlreadyWon, "AlreadyDecidedGameTitle", "AlreadyWonText");
 }
 
 void ManagerLanguageInGame::LanguageAlreadyLost() {
-  SetPartText(panelAlreadyLost, panel::kTitle, Text("AlreadyDecidedGameTitle"));
-  SetPartText(panelAlreadyLost, panel::kText, Text("AlreadyLostText"));
-  SetPartText(panelAlreadyLost, panel::kButtonYes, Text("Yes"));
-  SetPartText(panelAlreadyLost, panel::kButtonNo, Text("No"));
+  WriteQuestion(panelAlreadyLost, "AlreadyDecidedGameTitle", "AlreadyLostText");
 }
 
 }  // namespace tabuleiro

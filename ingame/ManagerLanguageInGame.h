@@ -51,6 +51,11 @@ class ManagerLanguageInGame : public engine::Component {
   void panelLoadingMenuLanguage();
   void LanguageAlreadyWon();
   void LanguageAlreadyLost();
+
+ private:
+  // A Seca question panel: its title and text, and the answers "Yes" and "No".
+  void WriteQuestion(const engine::SceneObject* question, std::string_view titleKey,
+                     std::string_view textKey) const;
 };
 
 }  // namespace tabuleiro

@@ -1,5 +1,6 @@
 #include "app/scene/CanvasWidgets.h"
 
+#include "ingame/PanelLayout.h"
 #include "platform/engine/SceneObject.h"
 
 namespace tabuleiro::scene::ui {
@@ -43,7 +44,8 @@ ButtonParts AddButton(engine::SceneObject& parent, std::string name, engine::Rec
   auto& button = object.AddComponent<engine::Button>();
   button.rect = rect;
   button.color = color;
-  AddText(object, "Label", {0, 0, rect.width, rect.height}, label, fontSize, colour::kCream, true);
+  AddText(object, std::string(panel::kLabel), {0, 0, rect.width, rect.height}, label, fontSize,
+          colour::kCream, true);
   return {&object, &button};
 }
 

@@ -63,7 +63,7 @@ struct GameCanvas {
   engine::SceneObject* buttonLoop = nullptr;
   engine::Button* buttonLoopButton = nullptr;
   // RegraSeca.PanelFogoFalso: its button leads to the false-fire count; the glue adds that
-  // (Master.PontuacaoTotal with the turn passed) and the button then hides the panel.
+  // (RegraSeca.FinalizarFogoFalso) and the button then hides the panel.
   engine::SceneObject* panelFogoFalso = nullptr;
   engine::Button* fogoFalsoContinue = nullptr;
   // The hint control, shown against the computer ("numPlayer" 0): the glue adds Master.CallHintMove.
