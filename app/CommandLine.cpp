@@ -66,21 +66,27 @@ int ParseVariant(std::string_view word) {
   throw UsageError("the variant must be pia, seca or nuvi, not '" + std::string(word) + "'");
 }
 
+std::vector<std::string> SplitList(std::string_view text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    items.emplace_back(
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) return items;
+    start = comma + 1;
+  }
+}
+
 std::vector<int> ParseIntList(std::string_view option, std::string_view text, int min, int max) {
   std::vector<int> values;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t comma = text.find(',', start);
-    std::string_view item =
-        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+  for (const std::string& item : SplitList(text)) {
     auto value = ToInt(item);
     if (!value || *value < min || *value > max) {
-      throw UsageError(std::string(option) + ": '" + std::string(item) + "' is not a whole number from " +
+      throw UsageError(std::string(option) + ": '" + item + "' is not a whole number from " +
                        std::to_string(min) + " to " + std::to_string(max));
     }
     values.push_back(*value);
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
   }
   return values;
 }

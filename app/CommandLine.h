@@ -36,6 +36,8 @@ class ArgumentReader {
   std::optional<std::string> inlineValue_;
 };
 
+// The items of a comma-separated list, empty ones included ("" is one empty item).
+std::vector<std::string> SplitList(std::string_view text);
 // "pia", "seca", "nuvi" -> 0, 1, 2; a UsageError otherwise.
 int ParseVariant(std::string_view word);
 // Integers of a comma-separated list ("4,4,0,..."), each within [min, max].

@@ -1,13 +1,13 @@
 #include "app/Commands.h"
 
-#include <csignal>
-#include <iostream>
+#include <chrono>
 #include <thread>
 
 #include "app/BenchCommand.h"
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
+#include "app/InterruptGuard.h"
 #include "app/MatchOptions.h"
 #include "app/PlayCommand.h"
 #include "app/ScreenshotCommand.h"
@@ -20,13 +20,11 @@ namespace {
 
 enum class FrontEndChoice { Automatic, Desktop, Terminal, Headless };
 
-volatile std::sig_atomic_t interrupted = 0;
-
 // Runs the scenes with no front end, in real time, until the game asks to quit or Ctrl-C.
 int RunHeadless(engine::Engine& engine) {
-  std::signal(SIGINT, [](int) { interrupted = 1; });
+  const InterruptGuard guard;
   constexpr double kFrame = 1.0 / 60;
-  while (!interrupted && !engine.quitRequested()) {
+  while (!guard.interrupted() && !engine.quitRequested()) {
     engine.Step(kFrame);
     std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
   }

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/MatchOptions.h"
+#include "app/PitName.h"
 #include "app/ScriptedMatch.h"
 
 namespace tabuleiro::app {
@@ -37,20 +38,13 @@ Options:
 )";
 
 std::vector<std::string> ParseTaps(const std::string& text) {
-  std::vector<std::string> taps;
-  if (text.empty()) return taps;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t comma = text.find(',', start);
-    std::string tap = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (tap.size() != 3 || (tap[0] != '0' && tap[0] != '1') || tap[1] != '-' || tap[2] < '0' ||
-        tap[2] > '5') {
+  if (text.empty()) return {};
+  std::vector<std::string> taps = SplitList(text);
+  for (const std::string& tap : taps) {
+    if (!RingOfPitName(tap))
       throw UsageError("--taps: '" + tap + "' is not a pit: row 0 or 1, '-', pit 0 to 5 (like 0-3)");
-    }
-    taps.push_back(std::move(tap));
-    if (comma == std::string::npos) return taps;
-    start = comma + 1;
   }
+  return taps;
 }
 
 }  // namespace

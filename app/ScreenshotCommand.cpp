@@ -29,15 +29,10 @@ Options:
   --help                  print this help
 )";
 
+// The names of a comma-separated list; empty items are left out.
 std::vector<std::string> SplitNames(const std::string& text) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    if (comma > start) names.push_back(text.substr(start, comma - start));
-    start = comma + 1;
-  }
+  std::vector<std::string> names = SplitList(text);
+  std::erase(names, std::string());
   return names;
 }
 

@@ -1,12 +1,12 @@
 #include "app/TrainCommand.h"
 
-#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/InterruptGuard.h"
 #include "app/MatchOptions.h"
 #include "app/scene/TrainingScene.h"
 #include "core/PreferenceKeys.h"
@@ -42,21 +42,6 @@ Options:
 constexpr int kMaxGames = 100000000;
 constexpr int kDefaultLevel = 2;
 constexpr double kFrame = 1.0 / 60;
-
-volatile std::sig_atomic_t interrupted = 0;
-
-// Ctrl-C ends the training early but still saves what was learned; the previous handler comes back
-// when the training is over.
-class InterruptGuard {
- public:
-  InterruptGuard() : previous_(std::signal(SIGINT, [](int) { interrupted = 1; })) { interrupted = 0; }
-  ~InterruptGuard() { std::signal(SIGINT, previous_); }
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
- private:
-  void (*previous_)(int);
-};
 
 // Where the learned table is read from and written to.
 struct TableFile {
@@ -136,10 +121,12 @@ int RunTrainCommand(std::vector<std::string> arguments, std::ostream& out) {
       chosenTable.value_or(TableFile{session.dataFolder().Root(), std::string(SecaLearnedTable::kFileName)});
   if (chosenTable) LoadChosenTable(table, ai->transpositiontable);
 
+  bool interrupted = false;
   {
-    InterruptGuard guard;
-    while (!interrupted && treino->finishedMatches() + treino->abandonedMatches() < *games)
+    const InterruptGuard guard;
+    while (!guard.interrupted() && treino->finishedMatches() + treino->abandonedMatches() < *games)
       engine.Step(kFrame);
+    interrupted = guard.interrupted();
   }
 
   std::string error;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/PitName.h"
 #include "app/scene/GameWorld.h"
 #include "app/scene/HintMarker.h"
 #include "platform/engine/Animator.h"
@@ -12,17 +13,6 @@
 namespace tabuleiro::app::desktop {
 
 namespace {
-
-// Objects named "<row>-<pit>" are the pits.
-bool ParsePitName(const std::string& name, int& row, int& index) {
-  if (name.size() != 3 || name[1] != '-' || name[0] < '0' || name[0] > '1' || name[2] < '0' ||
-      name[2] > '5') {
-    return false;
-  }
-  row = name[0] - '0';
-  index = name[2] - '0';
-  return true;
-}
 
 // Objects named "Mao<n>" are the sowing hands.
 int HandNumber(const std::string& name) {
@@ -75,10 +65,9 @@ WorldView WorldView::Read(const engine::Engine& engine, const WorldProjection& p
   float floorY = 0;
   std::array<const engine::SceneObject*, 12> pitObjects{};
   engine.ForEachObject([&](engine::SceneObject& object) {
-    int row = 0, index = 0;
-    if (ParsePitName(object.name(), row, index)) {
-      if (object.activeInHierarchy() && pitObjects[index + 6 * row] == nullptr) {
-        pitObjects[index + 6 * row] = &object;
+    if (const std::optional<int> ring = RingOfPitName(object.name())) {
+      if (object.activeInHierarchy() && pitObjects[*ring] == nullptr) {
+        pitObjects[*ring] = &object;
         floorY = object.WorldPosition().y;
       }
     }

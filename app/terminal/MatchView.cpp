@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/PitName.h"
 #include "app/desktop/WidgetList.h"
 #include "app/scene/HintMarker.h"
 #include "core/PreferenceKeys.h"
@@ -87,11 +88,8 @@ int HintedPit(const engine::Engine& engine, const std::array<MatchView::Pit, 12>
 MatchView MatchView::Read(const engine::Engine& engine) {
   MatchView view;
   engine.ForEachObject([&](engine::SceneObject& object) {
-    const std::string& name = object.name();
-    if (name.size() == 3 && name[1] == '-' && (name[0] == '0' || name[0] == '1') && name[2] >= '0' &&
-        name[2] <= '5') {
-      int ring = (name[2] - '0') + 6 * (name[0] - '0');
-      if (view.pits[ring].object == nullptr && object.activeInHierarchy()) view.pits[ring].object = &object;
+    if (const std::optional<int> ring = RingOfPitName(object.name())) {
+      if (view.pits[*ring].object == nullptr && object.activeInHierarchy()) view.pits[*ring].object = &object;
     }
   });
   const auto* canvas = engine.FindComponent<CanvasInGame>();

@@ -39,11 +39,6 @@ void TerminalScreen::Cells(int row, int column, int cells, int width, Style styl
   }
 }
 
-void TerminalScreen::SetStyle(int row, int column, int length, Style style) {
-  for (int c = column; c < column + length; ++c)
-    if (Inside(row, c)) styles_[Index(row, c)] = style;
-}
-
 std::string TerminalScreen::ToText() const {
   std::string text;
   for (int row = 0; row < rows_; ++row) {

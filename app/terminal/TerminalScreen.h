@@ -33,7 +33,6 @@ class TerminalScreen {
   void PutGlyph(int row, int column, Glyph glyph, Style style = Style::Normal);
   // A box of `cells` cells side by side, each `width` wide inside, three rows tall.
   void Cells(int row, int column, int cells, int width, Style style = Style::Normal);
-  void SetStyle(int row, int column, int length, Style style);
 
   char At(int row, int column) const { return cells_[Index(row, column)]; }
   Style StyleAt(int row, int column) const { return styles_[Index(row, column)]; }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
-#include <memory>
 #include <vector>
 
 #include "app/desktop/DesktopFrontEnd.h"
@@ -14,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/preferences/MemoryPreferences.h"
+#include "tests/app/OffscreenGameScene.h"
 
 namespace tabuleiro::app::desktop {
 namespace {
@@ -22,44 +21,15 @@ constexpr double kFrame = 1.0 / 60;
 
 // The game scene in the desktop front end, offscreen: a Seca match between two people at one
 // device, so that nothing moves but what the test plays.
-class GameSceneFrontEndTest : public ::testing::Test {
+class GameSceneFrontEndTest : public tests::OffscreenGameScene {
  protected:
-  void SetUp() override {
-    preferences_.SetInt(keys::kTipoJogo, 1);
-    preferences_.SetInt(keys::kNumPlayer, 1);
-    preferences_.SetInt(keys::kGLevel, 0);
-    preferences_.SetInt(keys::kTutorial, 0);
-    preferences_.SetInt(keys::kFirstPlayer, 0);
-    scene::RegisterGameScene(engine_.scenes());
-    engine_.LoadScene(scene::kGameSceneName);
-    ASSERT_TRUE(target_.ok()) << target_.error();
-    frontEnd_ = std::make_unique<DesktopFrontEnd>(
-        engine_, target_.renderer(), target_.window(),
-        DesktopFrontEnd::Settings{.synchronousBoard = true, .sound = false});
-  }
-  void TearDown() override { frontEnd_.reset(); }
-
-  bool RunUntil(const std::function<bool()>& done, double limitSeconds) {
-    for (double t = 0; t < limitSeconds; t += kFrame) {
-      if (done()) return true;
-      frontEnd_->Frame(kFrame);
-    }
-    return done();
-  }
-  void Run(double seconds) {
-    RunUntil([] { return false; }, seconds);
-  }
+  GameSceneFrontEndTest() : OffscreenGameScene(1, 7) {}
   int SeedsIn(const std::string& pit) const {
     int seeds = 0;
     for (const auto& child : engine_.Find(pit)->children())
       seeds += child->activeSelf() && child->GetComponent<engine::RigidBody>() != nullptr ? 1 : 0;
     return seeds;
   }
-
-  preferences::MemoryPreferences preferences_;
-  engine::Engine engine_{{.preferences = &preferences_}, 7};
-  OffscreenTarget target_{1280, 720};
-  std::unique_ptr<DesktopFrontEnd> frontEnd_;
 };
 
 TEST_F(GameSceneFrontEndTest, AClickOnPit03PlaysTheMoveAsTheRulesSay) {

@@ -1,31 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include "app/desktop/DesktopFrontEnd.h"
-#include "app/desktop/OffscreenTarget.h"
 #include "app/desktop/WorldProjection.h"
 #include "app/desktop/WorldView.h"
-#include "app/scene/GameScene.h"
 #include "app/scene/HintMarker.h"
 #include "core/Master.h"
-#include "core/PreferenceKeys.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
-#include "platform/preferences/MemoryPreferences.h"
+#include "tests/app/OffscreenGameScene.h"
 
 namespace tabuleiro::app::desktop {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = tests::OffscreenGameScene::kWidth;
 
 struct Picture {
   std::vector<Uint32> pixels;
@@ -42,34 +35,14 @@ bool TurnedGold(SDL_Color before, SDL_Color after) {
 }
 
 // The game scene against the computer in the desktop front end, offscreen, with the player to move.
-class HintMarkerDrawingTest : public ::testing::Test {
+class HintMarkerDrawingTest : public tests::OffscreenGameScene {
  protected:
+  HintMarkerDrawingTest() : OffscreenGameScene(0, 5) {}
   void SetUp() override {
-    preferences_.SetInt(keys::kTipoJogo, 1);
-    preferences_.SetInt(keys::kNumPlayer, 0);
-    preferences_.SetInt(keys::kGLevel, 0);
-    preferences_.SetInt(keys::kTutorial, 0);
-    preferences_.SetInt(keys::kFirstPlayer, 0);
-    scene::RegisterGameScene(engine_.scenes());
-    engine_.LoadScene(scene::kGameSceneName);
-    ASSERT_TRUE(target_.ok()) << target_.error();
-    frontEnd_ = std::make_unique<DesktopFrontEnd>(
-        engine_, target_.renderer(), target_.window(),
-        DesktopFrontEnd::Settings{.synchronousBoard = true, .sound = false});
+    OffscreenGameScene::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(RunUntil([] { return Master::pdJogar && Master::vez == 0; }, 30));
     Run(3);  // the hands settle at rest
-  }
-  void TearDown() override { frontEnd_.reset(); }
-
-  bool RunUntil(const std::function<bool()>& done, double limitSeconds) {
-    for (double t = 0; t < limitSeconds; t += kFrame) {
-      if (done()) return true;
-      frontEnd_->Frame(kFrame);
-    }
-    return done();
-  }
-  void Run(double seconds) {
-    RunUntil([] { return false; }, seconds);
   }
   Picture Render() {
     frontEnd_->Render();
@@ -113,11 +86,6 @@ class HintMarkerDrawingTest : public ::testing::Test {
   static SDL_FPoint ArrowPoint(const WorldView::Pit& pit) {
     return {pit.center.x, pit.center.y - pit.radius * 2.03f};
   }
-
-  preferences::MemoryPreferences preferences_;
-  engine::Engine engine_{{.preferences = &preferences_}, 5};
-  OffscreenTarget target_{kWidth, kHeight};
-  std::unique_ptr<DesktopFrontEnd> frontEnd_;
 };
 
 TEST_F(HintMarkerDrawingTest, TheHintIsDrawnRoundThePitItPointsAtAndNowhereElse) {

@@ -1,41 +1,21 @@
 // The scripted run of the command line: `tabuleiro play`.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "tests/e2e/RunTabuleiro.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-// Runs the built game with `arguments`; `output` is standard output, with standard error too when
-// asked.
-Outcome Tabuleiro(const std::string& arguments, bool withErrors = false) {
-  std::string command =
-      std::string(TABULEIRO_BINARY) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-  Outcome run{-1, {}};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    run.output.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using tests::Outcome;
+using tests::RunTabuleiro;
 
 TEST(PlayCommand, PrintsEachMoveAndNoResultWhenTheTapsRunOut) {
   tests::TempDir dir;
-  const Outcome run = Tabuleiro("play --headless --data-dir " + dir.Path().string() +
-                                " --variant seca --players 2 --taps 0-3,1-2");
+  const Outcome run = RunTabuleiro("play --headless --data-dir " + dir.Path().string() +
+                                   " --variant seca --players 2 --taps 0-3,1-2");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,
             "{\"move\":1,\"vez\":1,\"board\":[4,4,4,0,5,5,5,5,4,4,4,4],\"captured\":[0,0]}\n"
@@ -47,7 +27,7 @@ TEST(PlayCommand, ReportsAndSkipsATapTheRulesIgnore) {
   tests::TempDir dir;
   // Row 1 may not move first, and an empty pit may never be played.
   const Outcome run =
-      Tabuleiro("play --data-dir " + dir.Path().string() + " --players 2 --taps 1-0,0-3,1-0,0-3,1-1");
+      RunTabuleiro("play --data-dir " + dir.Path().string() + " --players 2 --taps 1-0,0-3,1-0,0-3,1-1");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,
             "{\"skipped\":\"1-0\",\"reason\":\"the rules ignored it\"}\n"
@@ -65,7 +45,7 @@ TEST(PlayCommand, BadArgumentsGetAMessageAndStatusTwo) {
                                 "play --taps 0-1 --players 3", "play --taps 0-1 --variant xadrez",
                                 "play --taps 0-1 --variant pia", "play --taps 0-1 --bogus", "play --taps"}) {
     SCOPED_TRACE(arguments);
-    const Outcome run = Tabuleiro(arguments + data, true);
+    const Outcome run = RunTabuleiro(arguments + data, true);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output.rfind("tabuleiro: ", 0), 0u) << run.output;
   }

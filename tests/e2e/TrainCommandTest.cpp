@@ -1,9 +1,6 @@
 // The self-play command: `tabuleiro train`.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -14,6 +11,7 @@
 #include "app/TrainCommand.h"
 #include "opponents/SecaLearnedTable.h"
 #include "platform/files/DataFolder.h"
+#include "tests/e2e/RunTabuleiro.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro {
@@ -109,24 +107,8 @@ TEST(TrainCommand, AChosenTableThatIsNotATableIsRefusedAndLeftAlone) {
   EXPECT_EQ(ReadFile(file), "[1,2");
 }
 
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-// Runs the built game with `arguments`, standard error included in the output.
-Outcome Tabuleiro(const std::string& arguments) {
-  const std::string command = std::string(TABULEIRO_BINARY) + " " + arguments + " 2>&1";
-  Outcome run{-1, {}};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    run.output.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using tests::Outcome;
+using tests::RunTabuleiro;
 
 TEST(TrainCommand, BadArgumentsGetAMessageAndStatusTwo) {
   tests::TempDir dir;
@@ -142,7 +124,7 @@ TEST(TrainCommand, BadArgumentsGetAMessageAndStatusTwo) {
                                           "train --games 1 --table " + dir.Path().string()};
   for (const std::string& arguments : cases) {
     SCOPED_TRACE(arguments);
-    const Outcome run = Tabuleiro(arguments + data);
+    const Outcome run = RunTabuleiro(arguments + data, true);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output.rfind("tabuleiro: ", 0), 0u) << run.output;
   }
@@ -150,7 +132,7 @@ TEST(TrainCommand, BadArgumentsGetAMessageAndStatusTwo) {
 }
 
 TEST(TrainCommand, HelpDescribesTheCommand) {
-  const Outcome run = Tabuleiro("train --help");
+  const Outcome run = RunTabuleiro("train --help", true);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.rfind("Usage: tabuleiro train --games G", 0), 0u) << run.output;
 }
