@@ -7,7 +7,7 @@ packages=(g++ cmake ninja-build pkg-config clang-format
   libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev libasio-dev libcpp-httplib-dev
   libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(tmux xvfb xdotool)
+  packages+=(tmux)  # the terminal front end is tested inside tmux
 fi
 missing=()
 for p in "${packages[@]}"; do
