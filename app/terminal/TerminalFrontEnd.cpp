@@ -166,10 +166,14 @@ void TerminalFrontEnd::DrawBoard(TerminalScreen& screen, const MatchView& view, 
       int ring = MatchView::RingAt(row, column);
       int count = view.pits[ring].count;
       std::string text = count >= 0 ? std::to_string(count) : "?";
+      // The hinted pit stands out in colour and, for terminals without it, between stars.
+      const bool hinted = ring == view.hint;
+      if (hinted) text = "*" + text + "*";
       int cellLeft = left + 1 + column * (kCellWidth + 1);
       std::string shown = Centered(text, kCellWidth);
       shown.resize(kCellWidth, ' ');
-      screen.Put(boxTop + 1, cellLeft, shown, ring == cursor_ ? Style::Selected : Style::Count);
+      const Style style = ring == cursor_ ? Style::Selected : hinted ? Style::Turn : Style::Count;
+      screen.Put(boxTop + 1, cellLeft, shown, style);
       bool keyed = row == 0 || view.farRowPlayable;
       if (keyed) {
         char key = row == 0 ? static_cast<char>('1' + column) : kFarKeys[column];

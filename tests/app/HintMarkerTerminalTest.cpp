@@ -92,6 +92,8 @@ TEST(HintMarkerTerminalGameTest, TheHintLineShowsThePitAndGoesWhenThatPitIsPlaye
   const std::string line = "Hint: pit " + std::to_string(pit + 1);
   std::string screen = frontEnd.Draw(24, 80).ToText();
   EXPECT_NE(screen.find(line), std::string::npos) << screen;
+  const std::string marked = "*" + std::to_string(Master::numOru[0][pit]) + "*";
+  EXPECT_NE(screen.find(marked), std::string::npos) << "the hinted pit's count stands out\n" << screen;
 
   frontEnd.HandleKey({KeyPress::Kind::Character, static_cast<char>('1' + pit)});
   ASSERT_TRUE(runUntil([&] { return MatchView::Read(engine).hint < 0; }, 5));
@@ -99,6 +101,7 @@ TEST(HintMarkerTerminalGameTest, TheHintLineShowsThePitAndGoesWhenThatPitIsPlaye
   EXPECT_TRUE(runUntil([&] { return Master::numOru[0][pit] == 0; }, 1)) << "the hinted pit is played";
   screen = frontEnd.Draw(24, 80).ToText();
   EXPECT_EQ(screen.find("Hint:"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find('*'), std::string::npos) << screen;
 }
 
 }  // namespace
