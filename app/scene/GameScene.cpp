@@ -111,7 +111,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   scene.aiSecaMedio = &scene.modalidades->AddComponent<AiSecaMedio>();
   scene.queryManager = &scene.queryObject->AddComponent<QueryManager>();
 
-  scene.world = BuildGameWorld(engine, root, *scene.modalidades);
+  scene.world = BuildGameWorld(root, *scene.modalidades);
   scene.canvas = BuildGameCanvas(engine, root);
   scene.pieces = AttachPieces(scene.world, *scene.manager, *scene.modalidades);
 

@@ -81,7 +81,7 @@ Vec3 PitLocalPosition(int ring) {
   return {x, 0, row == 0 ? -kRowOffset : kRowOffset};
 }
 
-GameWorld BuildGameWorld(engine::Engine& /*engine*/, SceneObject& root, SceneObject& modalidades) {
+GameWorld BuildGameWorld(SceneObject& root, SceneObject& modalidades) {
   GameWorld world;
   world.tabuleiroParente = &root.AddChild("TabuleiroParente");
   world.tabuleiroParente->localScale = {kBoardScale, kBoardScale, kBoardScale};

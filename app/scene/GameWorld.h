@@ -81,7 +81,7 @@ struct GameWorld {
 
 // Builds the world objects under `root`. The pits of every board copy get a DetectPlay whose
 // Modalidade is `modalidades` (the rules holder).
-GameWorld BuildGameWorld(engine::Engine& engine, engine::SceneObject& root, engine::SceneObject& modalidades);
+GameWorld BuildGameWorld(engine::SceneObject& root, engine::SceneObject& modalidades);
 
 struct PieceComponents {
   ManagerPiece* managerPiece = nullptr;

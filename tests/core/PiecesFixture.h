@@ -44,10 +44,10 @@ class PiecesFixture : public ::testing::Test {
 
   void LoadScene() {
     engine = std::make_unique<engine::Engine>(engine::Services{&prefs});
-    engine->scenes().Register("Pieces", [this](engine::Engine& e, engine::SceneObject& root) {
+    engine->scenes().Register("Pieces", [this](engine::Engine&, engine::SceneObject& root) {
       auto& modalidades = root.AddChild("Modalidades");
       manager = &root.AddChild("Manager");
-      world = scene::BuildGameWorld(e, root, modalidades);
+      world = scene::BuildGameWorld(root, modalidades);
       pieces = scene::AttachPieces(world, *manager, modalidades);
     });
     engine->LoadScene("Pieces");
