@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
+
 namespace tabuleiro::app {
 
-// While it lives, Ctrl-C no longer ends the process but only raises a flag, so that a long run can
-// stop at its next step and still finish cleanly (save what it has). The previous handler comes back
-// when the guard goes.
+// While it lives, Ctrl-C (SIGINT), SIGTERM and SIGHUP no longer end the process but only raise a
+// flag, so that a long run can stop at its next step and still finish cleanly (save what it has):
+// a closed terminal or a system shutting down is treated as the user stopping the run. The previous
+// handlers come back when the guard goes.
 class InterruptGuard {
  public:
   InterruptGuard();
@@ -12,11 +15,11 @@ class InterruptGuard {
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;
 
-  // True once Ctrl-C was pressed while this guard lived.
+  // True once one of those signals arrived while this guard lived.
   bool interrupted() const;
 
  private:
-  void (*previous_)(int);
+  std::array<void (*)(int), 3> previous_;
 };
 
 }  // namespace tabuleiro::app

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tabuleiro::tests {
 
@@ -11,7 +15,27 @@ struct Outcome {
 };
 
 // Runs the built game with `arguments` through the shell; `output` is standard output, with standard
-// error too when asked.
-Outcome RunTabuleiro(const std::string& arguments, bool withErrors = false);
+// error too when asked. `setUp` is shell commands run first in the same shell (limits, traps).
+Outcome RunTabuleiro(const std::string& arguments, bool withErrors = false, const std::string& setUp = "");
+
+// The built game started in the background with `arguments` (no shell), for tests that signal it
+// while it runs. Standard output and error go to `outputFile`. A run still going when the object goes
+// away is killed.
+class BackgroundRun {
+ public:
+  BackgroundRun(const std::vector<std::string>& arguments, std::filesystem::path outputFile);
+  ~BackgroundRun();
+  BackgroundRun(const BackgroundRun&) = delete;
+  BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  void Signal(int signal) const;
+  // Waits for the end of the run; the output is what it printed.
+  Outcome Wait();
+
+ private:
+  pid_t pid_ = -1;
+  std::filesystem::path outputFile_;
+};
 
 }  // namespace tabuleiro::tests

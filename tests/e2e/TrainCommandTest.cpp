@@ -1,10 +1,14 @@
 // The self-play command: `tabuleiro train`.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -129,6 +133,125 @@ TEST(TrainCommand, BadArgumentsGetAMessageAndStatusTwo) {
     EXPECT_EQ(run.output.rfind("tabuleiro: ", 0), 0u) << run.output;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "transpositiontable.json"));
+}
+
+TEST(TrainCommand, AFolderThatCannotBeUsedIsRefusedBeforeAnyMatch) {
+  tests::TempDir dir;
+  std::ofstream(dir / "file") << "kept";
+  // Matches that would run for hours at this level: only a refusal at once ends the run.
+  const std::string endless = "train --games 100000000 --level 2";
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {" --data-dir " + (dir / "file").string(),
+       "--data-dir: cannot use the folder '" + (dir / "file").string() + "': it is not a folder"},
+      {" --data-dir " + (dir / "file" / "below").string(),
+       "--data-dir: cannot use the folder '" + (dir / "file" / "below").string() + "': "},
+      {" --data-dir " + (dir / "data").string() + " --table " + (dir / "file" / "t.json").string(),
+       "--table: cannot use the folder '" + (dir / "file").string() + "': it is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome run = RunTabuleiro(endless + c.arguments, true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.rfind("tabuleiro: " + c.message, 0), 0u) << run.output;
+  }
+  EXPECT_EQ(ReadFile(dir / "file"), "kept");
+}
+
+// Polls a file until `ready` holds for its text; false after a minute.
+bool WaitForText(const std::filesystem::path& file, const std::function<bool(const std::string&)>& ready) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < limit) {
+    if (ready(ReadFile(file))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The entries of the data folder's table, which must load without a complaint.
+std::size_t LoadedEntries(const std::filesystem::path& dir) {
+  SecaLearnedTable table;
+  table.Load(files::DataFolder(dir), [](const std::string& line) { ADD_FAILURE() << line; });
+  return table.Size();
+}
+
+// Level 1 plays a match in a fraction of a second; both ways a training match ends log "jogadas".
+std::vector<std::string> EndlessTraining(const tests::TempDir& dir, const std::string& saveEvery) {
+  return {"train",  "--games", "100000000",  "--level",          "1", "--save-every", saveEvery,
+          "--seed", "1",       "--data-dir", dir.Path().string()};
+}
+
+TEST(TrainCommand, AStopSignalSavesWhatWasLearnedAndEndsCleanly) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    tests::TempDir dir;
+    // No save falls due before the signal: what is on disk afterwards is the signal's save.
+    tests::BackgroundRun training(EndlessTraining(dir, "100000000"), dir / "output");
+    ASSERT_TRUE(training.started());
+    ASSERT_TRUE(WaitForText(dir / "tabuleiro.log",
+                            [](const std::string& log) { return Count(log, " jogadas") >= 3; }));
+    EXPECT_FALSE(std::filesystem::exists(dir / "transpositiontable.json"));
+    training.Signal(signal);
+    const Outcome run = training.Wait();
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_search(run.output, m, std::regex(", interrupted\nlearned table: (\\d+) positions in ")))
+        << run.output;
+    const std::size_t entries = LoadedEntries(dir.Path());
+    EXPECT_GT(entries, 0u);
+    EXPECT_EQ(entries, std::stoul(m[1]));
+  }
+}
+
+TEST(TrainCommand, AKilledRunLeavesTheTableOfItsLastSave) {
+  tests::TempDir dir;
+  tests::BackgroundRun training(EndlessTraining(dir, "1"), dir / "output");
+  ASSERT_TRUE(training.started());
+  const std::string saved = "positions saved after ";
+  ASSERT_TRUE(
+      WaitForText(dir / "tabuleiro.log", [&](const std::string& log) { return Count(log, saved) >= 3; }));
+  training.Signal(SIGKILL);
+  EXPECT_EQ(training.Wait().status, -1);
+
+  const std::string log = ReadFile(dir / "tabuleiro.log");
+  const std::regex line("training: (\\d+) " + saved);
+  std::string last;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+    last = (*it)[1];
+  ASSERT_FALSE(last.empty());
+  // A save may have landed between the last line and the kill, never less than the last line says.
+  const std::size_t entries = LoadedEntries(dir.Path());
+  EXPECT_GT(entries, 0u);
+  EXPECT_GE(entries, std::stoul(last));
+}
+
+TEST(TrainCommand, AFailedSaveIsReportedAndTheRunGoesOnKeepingThePreviousFile) {
+  tests::TempDir dir;
+  // A table larger than the files this run may write: every save of it fails as on a full disk.
+  std::string big = "{";
+  for (int i = 0; i < 20000; ++i) big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+  big += "}";
+  const std::filesystem::path file = dir / "table.json";
+  std::ofstream(file) << big;
+  const Outcome run = RunTabuleiro("train --games 3 --level 1 --save-every 1 --seed 1 --data-dir " +
+                                       (dir / "data").string() + " --table " + file.string(),
+                                   true, "trap '' XFSZ; ulimit -f 64");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("games played: 3 "), std::string::npos) << run.output;
+  EXPECT_EQ(Count(run.output, "tabuleiro: the learned table could not be saved to " + file.string()), 3u)
+      << run.output;
+  EXPECT_EQ(Count(run.output, "; training goes on"), 2u) << run.output;
+  EXPECT_EQ(ReadFile(file), big);
 }
 
 TEST(TrainCommand, HelpDescribesTheCommand) {
