@@ -56,8 +56,11 @@ int RunGame(std::vector<std::string> arguments) {
     }
   }
   RequirePlayableVariant(options.choice.variant);
+  // Only the front ends need the module; one that cannot be loaded is found before the data folder
+  // is touched.
+  const FrontEndEntryPoints* module = frontEnd == FrontEndChoice::Headless ? nullptr : &FrontEndModule();
   if (frontEnd == FrontEndChoice::Automatic) {
-    frontEnd = FrontEndHasDisplay() ? FrontEndChoice::Desktop : FrontEndChoice::Terminal;
+    frontEnd = module->hasDisplay() ? FrontEndChoice::Desktop : FrontEndChoice::Terminal;
   }
 
   GameSession session(options.dataDir, options.verbose && frontEnd != FrontEndChoice::Terminal, options.seed);
@@ -65,9 +68,9 @@ int RunGame(std::vector<std::string> arguments) {
   session.engine().LoadScene("Game");
   switch (frontEnd) {
     case FrontEndChoice::Desktop:
-      return RunDesktop(session.engine(), desktop);
+      return module->runDesktop(session.engine(), desktop);
     case FrontEndChoice::Terminal:
-      return RunTerminal(session.engine(), TerminalOptions{});
+      return module->runTerminal(session.engine(), TerminalOptions{});
     default:
       return RunHeadless(session.engine());
   }

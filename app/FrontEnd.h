@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,5 +56,26 @@ int RunScreenshot(engine::Engine& engine, const ScreenshotOptions& options);
 
 // True when a window can be opened: DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts.
 bool FrontEndHasDisplay();
+
+// The executable keeps the front ends, with the libraries they need (SDL and its companions,
+// ncurses), in a module beside it that it loads only when a front end starts: the command-line tools
+// then start without them. The module hands over its entry points from one C function; the tests link
+// the front ends in and call them directly.
+struct FrontEndEntryPoints {
+  int (*runDesktop)(engine::Engine& engine, const DesktopOptions& options);
+  int (*runScreenshot)(engine::Engine& engine, const ScreenshotOptions& options);
+  bool (*hasDisplay)();
+  int (*runTerminal)(engine::Engine& engine, const TerminalOptions& options);
+};
+
+// The front ends' module is missing or cannot be loaded; the message names it and says why.
+class FrontEndUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The module's entry points (loading it again gives the same module); a FrontEndUnavailable when it
+// cannot be loaded.
+const FrontEndEntryPoints& FrontEndModule();
 
 }  // namespace tabuleiro::app

@@ -78,11 +78,12 @@ int RunScreenshotCommand(std::vector<std::string> arguments) {
   if (options.outputPath.empty()) throw UsageError("screenshot needs --out FILE.png");
   RequirePlayableVariant(match.choice.variant);
 
+  const FrontEndEntryPoints& frontEnds = FrontEndModule();
   GameSession session(match.dataDir, match.verbose, match.seed);
   if (!session.engine().scenes().Find(options.scene))
     throw UsageError("there is no scene '" + options.scene + "'");
   session.WriteMatchChoice(match.choice);
-  return RunScreenshot(session.engine(), options);
+  return frontEnds.runScreenshot(session.engine(), options);
 }
 
 }  // namespace tabuleiro::app

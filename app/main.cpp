@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/FrontEnd.h"
 
 namespace {
 
@@ -67,5 +68,8 @@ int main(int argc, char** argv) {
   } catch (const tabuleiro::app::UsageError& error) {
     std::cerr << "tabuleiro: " << error.what() << "\nTry 'tabuleiro --help'.\n";
     return 2;
+  } catch (const tabuleiro::app::FrontEndUnavailable& error) {
+    std::cerr << "tabuleiro: " << error.what() << "\n";
+    return 1;
   }
 }

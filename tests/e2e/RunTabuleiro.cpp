@@ -15,8 +15,9 @@ extern char** environ;
 
 namespace tabuleiro::tests {
 
-Outcome RunTabuleiro(const std::string& arguments, bool withErrors, const std::string& setUp) {
-  const std::string command = setUp + (setUp.empty() ? "" : "; exec ") + TABULEIRO_BINARY + " " + arguments +
+Outcome RunTabuleiro(const std::string& arguments, bool withErrors, const std::string& setUp,
+                     const std::string& binary) {
+  const std::string command = setUp + (setUp.empty() ? "" : "; exec ") + binary + " " + arguments +
                               (withErrors ? " 2>&1" : " 2>/dev/null");
   Outcome run{-1, {}};
   FILE* pipe = ::popen(command.c_str(), "r");

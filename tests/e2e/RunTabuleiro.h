@@ -15,8 +15,10 @@ struct Outcome {
 };
 
 // Runs the built game with `arguments` through the shell; `output` is standard output, with standard
-// error too when asked. `setUp` is shell commands run first in the same shell (limits, traps).
-Outcome RunTabuleiro(const std::string& arguments, bool withErrors = false, const std::string& setUp = "");
+// error too when asked. `setUp` is shell commands run first in the same shell (limits, traps);
+// `binary` replaces the built game (a copy of it elsewhere).
+Outcome RunTabuleiro(const std::string& arguments, bool withErrors = false, const std::string& setUp = "",
+                     const std::string& binary = TABULEIRO_BINARY);
 
 // The built game started in the background with `arguments` (no shell), for tests that signal it
 // while it runs. Standard output and error go to `outputFile`. A run still going when the object goes
