@@ -5,6 +5,7 @@
 #include "core/ManagerPiece.h"
 #include "core/OruManager.h"
 #include "core/PreferenceKeys.h"
+#include "core/StoredValue.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -73,7 +74,7 @@ Routine ManagerMao::WaitActivatehands() {
   for (std::size_t i = 0; i < shown; ++i)
     if (Mao[i]) Mao[i]->SetActive(true);
   co_await engine::WaitForSeconds{0.3};
-  if (engine().preferences().GetInt(keys::kNumPlayer) == 0)
+  if (ReadStoredInt(engine(), keys::kNumPlayer, stored::kOpponent) == 0)
     ManagerPiece::NewGameAgainstComputer(engine(), Modalidades);
 }
 

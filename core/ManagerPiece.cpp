@@ -7,6 +7,7 @@
 #include "core/OruManager.h"
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
+#include "core/StoredValue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/preferences/Preferences.h"
@@ -167,7 +168,7 @@ Routine ManagerPiece::LayOutSeeds() {
     }
   }
   co_await WaitForSecondsRealtime{1.3};
-  const int numPlayer = engine().preferences().GetInt(keys::kNumPlayer);
+  const int numPlayer = ReadStoredInt(engine(), keys::kNumPlayer, stored::kOpponent);
   engine().log().Write("Num Player: " + std::to_string(numPlayer));
   if (numPlayer == 0) NewGameAgainstComputer(engine(), Modalidades);
 }

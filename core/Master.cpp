@@ -5,6 +5,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
 #include "core/SecaSowing.h"
+#include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
 #include "opponents/AiSecaMedio.h"
@@ -94,7 +95,7 @@ void Master::Update() {
 
 void Master::ActivarModalidade() {
   if (!Modalidades) return;
-  const int tipo = engine().preferences().GetInt(keys::kTipoJogo);
+  const int tipo = ReadStoredInt(engine(), keys::kTipoJogo, stored::kVariant);
   for (int variant = 0; variant < kVariants; ++variant) {
     if (engine::Component* rules = RulesOf(*Modalidades, variant)) rules->SetEnabled(variant == tipo);
   }
@@ -109,13 +110,13 @@ void Master::InicializarCampo() {
   jaganhou = false;
   japerdeu = false;
   StopAllRoutines();
-  if (prefs.GetInt(keys::kTipoJogo) == 1 && prefs.GetInt(keys::kTutorial) == 0 && !multiplayerstatic &&
-      Modalidades) {
+  if (prefs.GetInt(keys::kTipoJogo) == 1 &&
+      ReadStoredInt(engine(), keys::kTutorial, stored::kTutorial) == 0 && !multiplayerstatic && Modalidades) {
     if (auto* ai = Modalidades->GetComponent<AiSecaMedio>()) ai->ResetGameHeuristica();
   }
   pdJogar = false;
-  vez = prefs.GetInt(keys::kFirstPlayer);
-  vsComputer = prefs.GetInt(keys::kNumPlayer) == 0;
+  vez = ReadStoredInt(engine(), keys::kFirstPlayer, stored::kFirstPlayer);
+  vsComputer = ReadStoredInt(engine(), keys::kNumPlayer, stored::kOpponent) == 0;
   iteracoes = 0;
   for (auto& row : numOru)
     for (int& pit : row) pit = 4;

@@ -1,12 +1,16 @@
 // The end of a match: final totals, winner, local counters, and online points, levels and coins.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "backend/QueryManager.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
+#include "core/Saturating.h"
 #include "core/SecaSowing.h"
+#include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
@@ -25,8 +29,16 @@ QueryManager* Query() {
   return Master::queryStatic ? Master::queryStatic->GetComponent<QueryManager>() : nullptr;
 }
 
+constexpr int kTopThreshold = std::numeric_limits<int>::max();
+
+// Held at the top of int: a tampered threshold must not overflow the ladder.
 int NextThreshold(int threshold) {
-  return static_cast<int>(static_cast<float>(threshold) * kThresholdGrowth);
+  const float next = static_cast<float>(threshold) * kThresholdGrowth;
+  return next >= static_cast<float>(kTopThreshold) ? kTopThreshold : static_cast<int>(next);
+}
+
+int StoredVariant(const preferences::Preferences& prefs, engine::Log& log) {
+  return ReadStoredInt(prefs, log, keys::kTipoJogo, stored::kVariant);
 }
 
 // Base points of an online win by the winner's total.
@@ -46,7 +58,7 @@ void ShowResult() {
 
 void Master::PontuacaoTotal() {
   preferences::Preferences* prefs = Store();
-  const int tipo = prefs ? prefs->GetInt(keys::kTipoJogo) : 0;
+  const int tipo = prefs ? StoredVariant(*prefs, SceneEngine()->log()) : 0;
   somaPlayer1 = somaPlayer2 = 0;
   if (tipo == 1 && prefs && prefs->GetInt(keys::kTutorial) == 0 && ModalidadeStatic) {
     if (auto* ai = ModalidadeStatic->GetComponent<AiSecaMedio>()) ai->JsonConverter();
@@ -93,15 +105,16 @@ void Master::Cover() {
 void Master::Vencedor() {
   preferences::Preferences* prefs = Store();
   if (!prefs) return;
+  engine::Log& log = SceneEngine()->log();
   if (multiplayerstatic) {
     if (somaPlayer1 > somaPlayer2) Pontos();
     Finalizar();
   }
-  const int tipo = prefs->GetInt(keys::kTipoJogo);
-  const bool againstDevice = prefs->GetInt(keys::kNumPlayer) == 0;
+  const int tipo = StoredVariant(*prefs, log);
+  const bool againstDevice = ReadStoredInt(*prefs, log, keys::kNumPlayer, stored::kOpponent) == 0;
   auto count = [&](std::string_view word) {
     const std::string key = keys::LocalResult(word, tipo);
-    prefs->SetInt(key, prefs->GetInt(key) + 1);
+    prefs->SetInt(key, SaturatingAdd(ReadStoredInt(*prefs, log, key, stored::kCount), 1));
   };
   if (somaPlayer1 > somaPlayer2) {
     prefs->SetInt(keys::kFirstPlayer, 0);
@@ -117,14 +130,14 @@ void Master::Vencedor() {
 void Master::Finalizar() {
   preferences::Preferences* prefs = Store();
   if (!prefs) return;
-  const int moeda = prefs->GetInt(keys::kMoeda);
-  const int aposta = prefs->GetInt(keys::kAposta);
-  const int tipo = prefs->GetInt(keys::kTipoJogo);
-  if (engine::Engine* e = SceneEngine())
-    e->log().Write("Moeda: " + std::to_string(moeda) + " aposta: " + std::to_string(aposta));
+  engine::Log& log = SceneEngine()->log();
+  const int moeda = ReadStoredInt(*prefs, log, keys::kMoeda, stored::kCount);
+  const int aposta = ReadStoredInt(*prefs, log, keys::kAposta, stored::kCount);
+  const int tipo = StoredVariant(*prefs, log);
+  log.Write("Moeda: " + std::to_string(moeda) + " aposta: " + std::to_string(aposta));
   QueryManager* query = Query();
   if (somaPlayer1 > somaPlayer2) {
-    prefs->SetInt(keys::kMoeda, moeda + 2 * aposta);
+    prefs->SetInt(keys::kMoeda, SaturatingAdd(moeda, 2 * static_cast<std::int64_t>(aposta)));
     if (query) {
       query->SetJogoCompleto(1);
       query->CallOneMoreGame();
@@ -132,7 +145,7 @@ void Master::Finalizar() {
       query->SetPlayerModali(tipo, std::string(keys::kVitoria), 1);
     }
   } else if (somaPlayer1 == somaPlayer2) {
-    prefs->SetInt(keys::kMoeda, moeda + aposta);
+    prefs->SetInt(keys::kMoeda, SaturatingAdd(moeda, aposta));
     if (query) {
       query->SetJogoCompleto(1);
       query->SetPlayerMoeda(aposta);
@@ -148,36 +161,43 @@ void Master::Finalizar() {
 void Master::Pontos() {
   preferences::Preferences* prefs = Store();
   if (!prefs) return;
-  const int tipo = prefs->GetInt(keys::kTipoJogo);
+  engine::Log& log = SceneEngine()->log();
+  const int tipo = StoredVariant(*prefs, log);
   SetPontoProxLev(tipo);
-  int points = BasePoints(somaPlayer1);
-  const int opponentLevel = prefs->GetInt(keys::kLevelAdversario);
-  const int level = prefs->GetInt(keys::PerVariant(keys::kLevel, tipo));
-  if (opponentLevel > level + 1) points *= opponentLevel - level;
-  points = std::min(points, kMaxPoints);
-  if (QueryManager* query = Query()) query->SetPlayerModali(tipo, std::string(keys::kPontos), points);
+  std::int64_t points = BasePoints(somaPlayer1);
+  const std::int64_t opponentLevel = ReadStoredInt(*prefs, log, keys::kLevelAdversario, stored::kCount);
+  const std::int64_t level = ReadStoredInt(*prefs, log, keys::PerVariant(keys::kLevel, tipo), stored::kCount);
+  if (opponentLevel > level + 1)
+    points = std::min<std::int64_t>(points * (opponentLevel - level), kMaxPoints);
+  const int earned = static_cast<int>(points);
+  if (QueryManager* query = Query()) query->SetPlayerModali(tipo, std::string(keys::kPontos), earned);
   const std::string pontosKey = keys::PerVariant(keys::kPontos, tipo);
-  prefs->SetInt(pontosKey, prefs->GetInt(pontosKey) + points);
+  prefs->SetInt(pontosKey, SaturatingAdd(ReadStoredInt(*prefs, log, pontosKey, stored::kCount), earned));
   Level();
 }
 
 void Master::Level() {
   preferences::Preferences* prefs = Store();
   if (!prefs) return;
-  const int tipo = prefs->GetInt(keys::kTipoJogo);
+  engine::Log& log = SceneEngine()->log();
+  const int tipo = StoredVariant(*prefs, log);
   const std::string levelKey = keys::PerVariant(keys::kLevel, tipo);
   const std::string thresholdKey = keys::PerVariant(keys::kPontoLevel, tipo);
-  const int level = prefs->GetInt(levelKey);
-  const int pontos = prefs->GetInt(keys::PerVariant(keys::kPontos, tipo));
-  int threshold = prefs->GetInt(thresholdKey);
+  const int level = ReadStoredInt(*prefs, log, levelKey, stored::kCount);
+  const int pontos = ReadStoredInt(*prefs, log, keys::PerVariant(keys::kPontos, tipo), stored::kCount);
+  int threshold = ReadStoredInt(*prefs, log, thresholdKey, stored::kCount);
   if (pontos < threshold) return;
   int gained = 0;
-  // A threshold of 0 or less would never grow; the ladder starts at its first step then.
+  // A threshold of 0 would never grow; the ladder starts at its first step then. Past level 1 a
+  // ladder that stops growing (a tampered threshold of 1, or the top of int) ends the climb.
   while (threshold <= pontos && threshold > 0) {
     prefs->SetInt(thresholdKey, threshold);
-    prefs->SetInt(levelKey, level + gained + 1);
-    threshold = PontoProxLevel(level + gained + 1);
+    const int reached = SaturatingAdd(level, static_cast<std::int64_t>(gained) + 1);
+    prefs->SetInt(levelKey, reached);
     ++gained;
+    const int next = PontoProxLevel(reached);
+    if ((reached != 1 && next <= threshold) || reached == kTopThreshold) break;
+    threshold = next;
   }
   if (gained > 0) {
     if (QueryManager* query = Query()) query->SetPlayerModali(tipo, std::string(keys::kLevel), gained);
@@ -188,15 +208,18 @@ int Master::PontoProxLevel(int level) {
   if (level == 1) return kFirstThreshold;
   preferences::Preferences* prefs = Store();
   if (!prefs) return 0;
-  return NextThreshold(prefs->GetInt(keys::PerVariant(keys::kPontoLevel, prefs->GetInt(keys::kTipoJogo))));
+  engine::Log& log = SceneEngine()->log();
+  return NextThreshold(ReadStoredInt(
+      *prefs, log, keys::PerVariant(keys::kPontoLevel, StoredVariant(*prefs, log)), stored::kCount));
 }
 
 void Master::SetPontoProxLev(int tipo) {
   preferences::Preferences* prefs = Store();
   if (!prefs) return;
-  const int pontos = prefs->GetInt(keys::PerVariant(keys::kPontos, tipo));
+  engine::Log& log = SceneEngine()->log();
+  const int pontos = ReadStoredInt(*prefs, log, keys::PerVariant(keys::kPontos, tipo), stored::kCount);
   int threshold = kFirstThreshold;
-  while (threshold <= pontos) threshold = NextThreshold(threshold);
+  while (threshold <= pontos && threshold < kTopThreshold) threshold = NextThreshold(threshold);
   prefs->SetInt(keys::PerVariant(keys::kPontoLevel, tipo), threshold);
 }
 

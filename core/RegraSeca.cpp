@@ -7,6 +7,7 @@
 #include "core/OruManager.h"
 #include "core/PreferenceKeys.h"
 #include "core/SecaSowing.h"
+#include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/SoundInGame.h"
 #include "opponents/AiSecaMedio.h"
@@ -157,13 +158,13 @@ Routine RegraSeca::MoverPedras(int idCampo, int idPlayer) {
   co_await MovimentoFinalizado(at.row, at.pit);
   co_await WaitForSeconds{kAfterMove};
 
-  if (prefs.GetInt(keys::kTutorial) == 0 && !Master::fim &&
-      (Master::vez == 0 || prefs.GetInt(keys::kNumPlayer) == 1)) {
+  const bool tutorial = ReadStoredInt(engine(), keys::kTutorial, stored::kTutorial) != 0;
+  if (!tutorial && !Master::fim && (Master::vez == 0 || prefs.GetInt(keys::kNumPlayer) == 1)) {
     JaGanhou(Master::vez);
     JaPerdeu(Master::vez);
     VerificaLoop();
   }
-  if (Master::vsComputer && prefs.GetInt(keys::kTutorial) == 0) StartRoutine(WaitPlayAI(), kComputerRoutine);
+  if (Master::vsComputer && !tutorial) StartRoutine(WaitPlayAI(), kComputerRoutine);
 }
 
 Routine RegraSeca::MovimentoFinalizado(int i, int j) {

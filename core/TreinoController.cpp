@@ -6,6 +6,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
 #include "core/SecaSowing.h"
+#include "core/StoredValue.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
@@ -37,9 +38,8 @@ void TreinoController::InicializarCampo() {
   Master::terminou = false;
   Master::fim = false;
   if (AiSecaMedio* ai = Opponent()) ai->ResetGameHeuristica();
-  // Any stored value other than the opponent's seat means the local player, so the board is never
-  // indexed by a stray turn.
-  Master::vez = engine().preferences().GetInt(keys::kFirstPlayer) == 1 ? 1 : 0;
+  // A stray stored turn means the local player, so the board is never indexed by it.
+  Master::vez = ReadStoredInt(engine(), keys::kFirstPlayer, stored::kFirstPlayer);
   Master::iteracoes = 0;
   for (auto& row : Master::numOru)
     for (int& pit : row) pit = 4;

@@ -5,6 +5,7 @@
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
+#include "core/StoredValue.h"
 #include "ingame/ManagerLanguageInGame.h"
 #include "ingame/PanelLayout.h"
 #include "ingame/PanelParts.h"
@@ -96,8 +97,10 @@ void CanvasInGame::SetTelaFinal() {
 
 void CanvasInGame::UpdateInfoPlayers() {
   const preferences::Preferences& prefs = engine().preferences();
-  const int a = prefs.GetInt(keys::PerVariant(keys::kLevel, prefs.GetInt(keys::kTipoJogo)));
-  const int b = prefs.GetInt(keys::kLevelAdversario);
+  engine::Log& log = engine().log();
+  const int tipo = ReadStoredInt(prefs, log, keys::kTipoJogo, stored::kVariant);
+  const int a = ReadStoredInt(prefs, log, keys::PerVariant(keys::kLevel, tipo), stored::kCount);
+  const int b = ReadStoredInt(prefs, log, keys::kLevelAdversario, stored::kCount);
   const std::string completeName = prefs.GetString(keys::kCompleteName);
   const std::string nameAdvers = prefs.GetString(keys::kNameAdvers);
   for (engine::SceneObject* resultPanel : ResultPanels()) {
@@ -121,8 +124,7 @@ void CanvasInGame::UpdatePhotoPlayers(const Picture& foto1, const Picture& foto2
 
 void CanvasInGame::ShowRoles() {
   static constexpr const char* kVariantNames[] = {"Pia", "Seca", "Nuvi"};
-  const int tipo = engine().preferences().GetInt(keys::kTipoJogo);
-  if (tipo < 0 || tipo > 2) return;
+  const int tipo = ReadStoredInt(engine(), keys::kTipoJogo, stored::kVariant);
   for (engine::SceneObject* resultPanel : ResultPanels())
     SetText(ChildOf(Block(resultPanel, 1), 0), kVariantNames[tipo]);
 }

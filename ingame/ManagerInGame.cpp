@@ -6,6 +6,7 @@
 
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
+#include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/PanelAnimation.h"
 #include "ingame/PanelParts.h"
@@ -85,7 +86,7 @@ void ManagerInGame::Restart() {
   Master::iteracoes = 0;
   Master::numPedras[0] = Master::numPedras[1] = 0;
   Master::pdJogar = true;
-  if (engine().preferences().GetInt(keys::kTutorial) != 0) {
+  if (ReadStoredInt(engine(), keys::kTutorial, stored::kTutorial) != 0) {
     LoadScene("Tutorial");
   } else {
     StartRoutine(LoadSceneAfter("Game", kSceneLoadDelay), "LoadScene");
@@ -185,10 +186,12 @@ void ManagerInGame::UpdateLevelPontos(int tipo) {
     sixeY = bar->rect.height;
   }
   const preferences::Preferences& prefs = engine().preferences();
-  level = prefs.GetInt(keys::PerVariant(keys::kLevel, tipo));
+  level = ReadStoredInt(prefs, engine().log(), keys::PerVariant(keys::kLevel, tipo), stored::kCount);
   const int next = Master::PontoProxLevel(level);
-  const int pontos = prefs.GetInt(keys::PerVariant(keys::kPontos, tipo));
-  const int pontoLevel = prefs.GetInt(keys::PerVariant(keys::kPontoLevel, tipo));
+  const int pontos =
+      ReadStoredInt(prefs, engine().log(), keys::PerVariant(keys::kPontos, tipo), stored::kCount);
+  const int pontoLevel =
+      ReadStoredInt(prefs, engine().log(), keys::PerVariant(keys::kPontoLevel, tipo), stored::kCount);
   SetText(textPontos, std::to_string(pontos) + " / " + std::to_string(next));
   SetText(textLevel, std::to_string(level));
   // A ladder with no room between the two thresholds (nothing stored yet) shows an empty bar.
@@ -211,11 +214,11 @@ void ManagerInGame::InfoPlayersOffline() {
 
   // Player 1.
   Picture foto2;
-  const int numPlayer = prefs.GetInt(keys::kNumPlayer);
-  if (numPlayer == 0 || prefs.GetInt(keys::kTutorial) != 0) {
+  const int numPlayer = ReadStoredInt(engine(), keys::kNumPlayer, stored::kOpponent);
+  if (numPlayer == 0 || ReadStoredInt(engine(), keys::kTutorial, stored::kTutorial) != 0) {
     foto2 = photoMrNuvi;
     prefs.SetString(keys::kNameAdvers, kMrNuvi);
-    prefs.SetInt(keys::kLevelAdversario, prefs.GetInt(keys::kGLevel) + 1);
+    prefs.SetInt(keys::kLevelAdversario, ReadStoredInt(engine(), keys::kGLevel, stored::kLevel) + 1);
   } else if (numPlayer == 1) {
     foto2 = photoNoUser;
     prefs.SetString(keys::kNameAdvers, kPlayerTwo);

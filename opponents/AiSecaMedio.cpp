@@ -6,6 +6,7 @@
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "core/SecaSowing.h"
+#include "core/StoredValue.h"
 #include "opponents/SecaPositionKey.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
@@ -19,7 +20,8 @@ AiSecaMedio::~AiSecaMedio() {
 }
 
 void AiSecaMedio::Awake() {
-  if (engine().services().preferences != nullptr) nivel = engine().preferences().GetInt(keys::kGLevel);
+  if (engine().services().preferences != nullptr)
+    nivel = ReadStoredInt(engine(), keys::kGLevel, stored::kLevel);
   transpositiontable.ResetGameHeuristica();
   if (const files::DataFolder* folder = engine().services().dataFolder) {
     transpositiontable.Load(*folder, [this](const std::string& line) { engine().log().Write(line); });

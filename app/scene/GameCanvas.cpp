@@ -7,6 +7,7 @@
 
 #include "app/scene/CanvasWidgets.h"
 #include "core/PreferenceKeys.h"
+#include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
 #include "ingame/ManagerLanguageInGame.h"
@@ -318,7 +319,7 @@ void SlideOutOn(engine::Button& button, SceneObject* panel) {
 
 void WireControls(const Parts& parts, engine::Engine& engine, ManagerInGame& manager, CanvasInGame& canvas) {
   parts.pause.button->AddListener([&manager, &canvas, &engine] {
-    manager.UpdateLevelPontos(engine.preferences().GetInt(keys::kTipoJogo));
+    manager.UpdateLevelPontos(ReadStoredInt(engine, keys::kTipoJogo, stored::kVariant));
     manager.PauseMenu();
     canvas.MenuList();
   });
@@ -368,7 +369,7 @@ GameCanvas BuildGameCanvas(engine::Engine& engine, SceneObject& root) {
 
   const Parts parts = AddParts(canvasObject);
   // A hint is the computer opponent's choice for the player, so it is offered against the computer.
-  parts.hint.object->SetActive(engine.preferences().GetInt(keys::kNumPlayer) == 0);
+  parts.hint.object->SetActive(ReadStoredInt(engine, keys::kNumPlayer, stored::kOpponent) == 0);
   SetReferences(parts, manager, language, canvas);
   WireControls(parts, engine, manager, canvas);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@ namespace {
 const std::string kPontos1 = keys::PerVariant(keys::kPontos, 1);
 const std::string kLevel1 = keys::PerVariant(keys::kLevel, 1);
 const std::string kPontoLevel1 = keys::PerVariant(keys::kPontoLevel, 1);
+constexpr int kTop = std::numeric_limits<int>::max();
 
 // Points, levels and coins move only in the online scene; these tests take its place by setting
 // the class-wide online flag after the game scene has started.
@@ -66,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Ladder, OnlinePoints,
                                            PointsCase{40, 8, 3, 6, 21}, PointsCase{40, 8, 3, 5, 14},
                                            PointsCase{30, 18, 2, 3, 2},
                                            // Never more than 64, never less for a weaker opponent.
-                                           PointsCase{48, 0, 1, 6, 64}, PointsCase{47, 1, 9, 1, 32}));
+                                           PointsCase{48, 0, 1, 6, 64}, PointsCase{47, 1, 9, 1, 32},
+                                           // A tampered opponent level cannot overflow the product.
+                                           PointsCase{40, 8, 1, kTop, 64}));
 
 TEST_F(MasterResult, OnlyAWinEarnsPoints) {
   StartOnline();
@@ -138,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(Ladder, LevelUp,
                          ::testing::Values(LevelCase{"OneStep", 1, 14, 12, 2, 12, 18},
                                            LevelCase{"FourStepsAtOnce", 1, 45, 12, 5, 40, 60},
                                            LevelCase{"BelowTheThreshold", 2, 17, 18, 2, 18, 27},
-                                           LevelCase{"ExactlyOnTheNextOne", 4, 60, 40, 6, 60, 90}),
+                                           LevelCase{"ExactlyOnTheNextOne", 4, 60, 40, 6, 60, 90},
+                                           // A tampered ladder that no longer grows ends the climb.
+                                           LevelCase{"AThresholdOfOne", 3, 100, 1, 4, 1, 1},
+                                           LevelCase{"AtTheTopOfTheRange", 5, kTop, kTop, 6, kTop, kTop}),
                          [](const auto& testCase) { return testCase.param.name; });
 
 struct CounterCase {
@@ -219,6 +226,56 @@ TEST_F(MasterResult, ATutorialEndedThroughCoverIsMarkedDone) {
   EXPECT_TRUE(Master::fim);
   EXPECT_TRUE(Shown(game.canvas.panelWin));
 }
+
+struct TamperedCase {
+  std::string name;
+  bool online;
+  int total0;
+  int total1;
+  std::string key;        // stored at the top of int
+  std::string alsoTop;    // another key stored at the top of int, or none
+  std::string saturated;  // the key that must stay at the top
+
+  friend void PrintTo(const TamperedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TamperedCounter : public MasterResult, public ::testing::WithParamInterface<TamperedCase> {};
+
+TEST_P(TamperedCounter, StaysAtTheTopInsteadOfOverflowing) {
+  const TamperedCase& c = GetParam();
+  prefs.SetInt(keys::kNumPlayer, 0);
+  if (c.online) {
+    StartOnline();
+  } else {
+    Start();
+  }
+  prefs.SetInt(keys::kMoeda, 100);
+  prefs.SetInt(keys::kAposta, 10);
+  prefs.SetInt(kLevel1, 1);
+  prefs.SetInt(kPontos1, 500);
+  prefs.SetInt(c.key, kTop);
+  if (!c.alsoTop.empty()) prefs.SetInt(c.alsoTop, kTop);
+  Totals(c.total0, c.total1);
+  Master::Vencedor();
+  EXPECT_EQ(prefs.GetInt(c.saturated), kTop);
+}
+
+const std::string kVitoria1Off = keys::LocalResult(keys::kVitoria, 1);
+const std::string kMoeda(keys::kMoeda);
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, TamperedCounter,
+    ::testing::Values(TamperedCase{"Wins", false, 30, 18, kVitoria1Off, "", kVitoria1Off},
+                      TamperedCase{"Losses", false, 18, 30, keys::LocalResult(keys::kDerrota, 1), "",
+                                   keys::LocalResult(keys::kDerrota, 1)},
+                      TamperedCase{"Draws", false, 24, 24, keys::LocalResult(keys::kEmpate, 1), "",
+                                   keys::LocalResult(keys::kEmpate, 1)},
+                      TamperedCase{"CoinsOnAWin", true, 30, 18, kMoeda, "", kMoeda},
+                      TamperedCase{"CoinsOnADraw", true, 24, 24, kMoeda, "", kMoeda},
+                      TamperedCase{"StakeOnAWin", true, 30, 18, std::string(keys::kAposta), "", kMoeda},
+                      TamperedCase{"Points", true, 47, 1, kPontos1, "", kPontos1},
+                      TamperedCase{"Level", true, 47, 1, kLevel1, kPontos1, kLevel1}),
+    [](const auto& testCase) { return testCase.param.name; });
 
 // The match end as the back end sees it, on a loopback server.
 class MatchEndRequests : public MasterResult {
