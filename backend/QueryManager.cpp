@@ -110,7 +110,8 @@ engine::Routine QueryManager::PostRequest(std::string base, std::string requestN
   std::shared_ptr<http::WebRequest> request = client->PostForm(Address(base, requestName), fields);
   co_await engine::WaitUntil{[answer = request.get()] { return answer->done; }};
   if (!request->ok) {
-    if (onFailure == OnFailure::Log) engine().log().Write(requestName + " failed: " + request->error);
+    if (onFailure == OnFailure::Log || request->tooLarge)
+      engine().log().Write(requestName + " failed: " + request->error);
     co_return;
   }
   if (onAnswer) onAnswer(request->text);

@@ -60,7 +60,7 @@ class QueryManager : public engine::Component {
 
   // The request frame: POSTs `fields` to Address(base, requestName) and hands the answer to
   // `onAnswer`; on failure writes "<requestName> failed: <why>" to the log instead, unless the
-  // failure is one nobody needs to hear of.
+  // failure is one nobody needs to hear of (an answer past the size cap is always heard of).
   enum class OnFailure { Log, Ignore };
   engine::Routine PostRequest(std::string base, std::string requestName, http::FormFields fields,
                               std::function<void(const std::string&)> onAnswer = {},

@@ -23,11 +23,11 @@ CurlHttp::~CurlHttp() {
 }
 
 std::shared_ptr<WebRequest> CurlHttp::Get(const std::string& url) {
-  return Start(std::make_unique<CurlTransfer>(url, timeouts_));
+  return Start(std::make_unique<CurlTransfer>(url, timeouts_, kAnswerLimit));
 }
 
 std::shared_ptr<WebRequest> CurlHttp::PostForm(const std::string& url, const FormFields& fields) {
-  auto transfer = std::make_unique<CurlTransfer>(url, timeouts_);
+  auto transfer = std::make_unique<CurlTransfer>(url, timeouts_, kAnswerLimit);
   transfer->SetForm(fields);
   return Start(std::move(transfer));
 }
@@ -35,7 +35,7 @@ std::shared_ptr<WebRequest> CurlHttp::PostForm(const std::string& url, const For
 std::shared_ptr<WebRequest> CurlHttp::Upload(const std::string& url, const FormFields& fields,
                                              const std::string& fileField, const std::string& fileName,
                                              const std::string& fileBytes) {
-  auto transfer = std::make_unique<CurlTransfer>(url, timeouts_);
+  auto transfer = std::make_unique<CurlTransfer>(url, timeouts_, kAnswerLimit);
   transfer->SetMultipart(fields, fileField, fileName, fileBytes);
   return Start(std::move(transfer));
 }

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ class CurlTransfer;
 // still in flight when the client goes away complete as failed.
 class CurlHttp final : public Http {
  public:
+  // The back end answers in short plain texts; anything longer is a broken or hostile server. (A
+  // picture download would hand its own, larger cap to its transfer.)
+  static constexpr std::size_t kAnswerLimit = std::size_t{1} << 20;
+
   explicit CurlHttp(HttpTimeouts timeouts = {});
   ~CurlHttp() override;
   CurlHttp(const CurlHttp&) = delete;

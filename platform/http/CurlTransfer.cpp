@@ -4,8 +4,11 @@
 
 namespace tabuleiro::http {
 
-CurlTransfer::CurlTransfer(const std::string& url, const HttpTimeouts& timeouts)
-    : easy_(curl_easy_init()), request_(std::make_shared<WebRequest>()), url_(url) {
+CurlTransfer::CurlTransfer(const std::string& url, const HttpTimeouts& timeouts, std::size_t answerLimit)
+    : easy_(curl_easy_init()),
+      request_(std::make_shared<WebRequest>()),
+      url_(url),
+      answerLimit_(answerLimit) {
   if (easy_ == nullptr) {
     setupError_ = "could not create a transfer for " + url_;
     return;
@@ -17,6 +20,9 @@ CurlTransfer::CurlTransfer(const std::string& url, const HttpTimeouts& timeouts)
   Check(curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count())),
         "connect timeout");
   Check(curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count())), "timeout");
+  // An answer that announces its length is refused before any of it arrives.
+  Check(curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(answerLimit_)),
+        "answer size limit");
   Check(curl_easy_setopt(easy_, CURLOPT_USERAGENT, "tabuleiro/" TABULEIRO_VERSION), "user agent");
   Check(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody), "body callback");
   Check(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this), "body callback");
@@ -93,7 +99,11 @@ void CurlTransfer::Finish(CURLcode result) {
   long status = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   request.status = status;
-  if (result != CURLE_OK) {
+  if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+    request.ok = false;
+    request.tooLarge = true;
+    request.error = "the answer is larger than " + std::to_string(answerLimit_) + " bytes; transfer stopped";
+  } else if (result != CURLE_OK) {
     request.ok = false;
     request.error = curl_easy_strerror(result);
     if (errorBuffer_[0] != '\0') request.error += std::string(": ") + errorBuffer_;
@@ -115,8 +125,15 @@ void CurlTransfer::Fail(const std::string& error) {
 
 size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
   // An exception must not cross curl's C frames; returning short makes curl abort the transfer.
+  auto& transfer = *static_cast<CurlTransfer*>(self);
+  if (size * count > transfer.answerLimit_ - transfer.received_.size()) {
+    transfer.tooLarge_ = true;
+    transfer.received_.clear();
+    transfer.received_.shrink_to_fit();
+    return 0;
+  }
   try {
-    static_cast<CurlTransfer*>(self)->received_.append(data, size * count);
+    transfer.received_.append(data, size * count);
     return size * count;
   } catch (...) {
     return 0;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,10 +12,12 @@
 namespace tabuleiro::http {
 
 // One curl easy handle with everything it points into (request body, form parts, header list,
-// the answer being received), and the request it fills in when it finishes.
+// the answer being received), and the request it fills in when it finishes. An answer longer than
+// `answerLimit` bytes stops the transfer and fails the request, so a server that never stops
+// sending cannot take all the memory.
 class CurlTransfer {
  public:
-  CurlTransfer(const std::string& url, const HttpTimeouts& timeouts);
+  CurlTransfer(const std::string& url, const HttpTimeouts& timeouts, std::size_t answerLimit);
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -50,6 +53,8 @@ class CurlTransfer {
   std::string postBody_;
   curl_mime* mime_ = nullptr;
   curl_slist* headers_ = nullptr;
+  std::size_t answerLimit_;
+  bool tooLarge_ = false;
   std::string received_;
   std::string reason_;  // reason phrase of the last status line
   std::string setupError_;

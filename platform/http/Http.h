@@ -17,6 +17,9 @@ struct WebRequest {
   long status = 0;    // HTTP status, 0 when no answer came
   std::string error;  // why it failed, for the log
   std::string text;   // answer body (plain text; raw bytes for downloads)
+  // The answer passed the client's size cap and its transfer was stopped: a broken or hostile
+  // server, worth logging even where failures are otherwise not.
+  bool tooLarge = false;
 };
 
 // The HTTP client the game's components use: non-blocking, driven from the frame loop.

@@ -328,5 +328,18 @@ TEST_F(QueryManagerTest, OnlyTheLatestLearningRecordOfAFrameIsSentOnceTheTableIs
   EXPECT_FALSE(engine_.log().Contains("insert_heuristica"));  // its failure is nobody's business
 }
 
+TEST_F(QueryManagerTest, AnAnswerPastTheSizeCapIsLoggedEvenWhereFailuresAreNot) {
+  query_->AILearnerURL = server_.Url("/ai.php?");
+  server_.AnswerEndlessly("/ai.php");
+  query_->CallAddStatetoCloudJson("1_1_", 5);
+  ASSERT_TRUE(StepUntil([&] { return server_.RequestCount() == 1 && http_.InFlight() == 0; }));
+  ASSERT_TRUE(StepUntil([&] { return !query_->IsRunning("InsertHeuristica"); }));
+  EXPECT_TRUE(engine_.log().Contains("insert_heuristica failed: the answer is larger than")) << [&] {
+    std::string lines;
+    for (const std::string& line : engine_.log().Lines()) lines += line + "\n";
+    return lines;
+  }();
+}
+
 }  // namespace
 }  // namespace tabuleiro

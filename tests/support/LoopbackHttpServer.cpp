@@ -18,7 +18,11 @@ namespace {
 struct ScriptedAnswer {
   std::string text;
   int status = 200;
+  bool endless = false;
+  std::chrono::milliseconds pause{};
 };
+
+constexpr std::size_t kEndlessBlock = 64 * 1024;
 
 http::FormFields ParseUrlEncoded(const std::string& body) {
   http::FormFields fields;
@@ -71,6 +75,8 @@ struct LoopbackHttpServer::State {
   httplib::Server server;
   std::thread thread;
   std::atomic<bool> loopEnded = false;
+  std::atomic<bool> stopped = false;  // for endless answers, which run outside the lock
+  std::atomic<std::size_t> endlessBytes = 0;
   int port = -1;
 
   mutable std::mutex mutex;
@@ -113,6 +119,19 @@ struct LoopbackHttpServer::State {
       return;
     }
     response.status = answer->status;
+    if (answer->endless) {
+      response.set_content_provider("text/plain",
+                                    [this, pause = answer->pause](size_t, httplib::DataSink& sink) {
+                                      const std::string block(kEndlessBlock, 'x');
+                                      while (!stopped && sink.is_writable()) {
+                                        if (!sink.write(block.data(), block.size())) return false;
+                                        endlessBytes += block.size();
+                                        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+                                      }
+                                      return false;
+                                    });
+      return;
+    }
     response.set_content(answer->text, "text/plain");
   }
 };
@@ -140,6 +159,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     std::lock_guard lock(state_->mutex);
     state_->stopping = true;
   }
+  state_->stopped = true;
   state_->released.notify_all();
   state_->server.stop();
   state_->thread.join();
@@ -156,6 +176,15 @@ std::string LoopbackHttpServer::Url(const std::string& target) const {
 void LoopbackHttpServer::Answer(const std::string& target, std::string text, int status) {
   std::lock_guard lock(state_->mutex);
   state_->answers[target] = {std::move(text), status};
+}
+
+void LoopbackHttpServer::AnswerEndlessly(const std::string& target, std::chrono::milliseconds pause) {
+  std::lock_guard lock(state_->mutex);
+  state_->answers[target] = {"", 200, true, pause};
+}
+
+std::size_t LoopbackHttpServer::EndlessBytesSent() const {
+  return state_->endlessBytes;
 }
 
 void LoopbackHttpServer::Hold(const std::string& target) {

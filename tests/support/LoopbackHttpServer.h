@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ class LoopbackHttpServer {
   // Scripts the answer for a path ("/a/b.php") or a path with its exact query
   // ("/a/b.php?functionName=X"); a scripted query wins over its bare path.
   void Answer(const std::string& target, std::string text, int status = 200);
+  // Scripts a 200 answer to `target` with no length whose bytes never end: a block every `pause`
+  // until the client hangs up or the server stops.
+  void AnswerEndlessly(const std::string& target, std::chrono::milliseconds pause = {});
+  // Bytes sent so far in endless answers.
+  std::size_t EndlessBytesSent() const;
   // Requests to `target` (same matching as Answer) are recorded at once but answered only after
   // Release, or dropped when the server stops.
   void Hold(const std::string& target);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/http/CurlHttp.h"
@@ -263,6 +265,77 @@ TEST(CurlHttp, NewTimeoutsApplyToLaterRequestsOnly) {
   server.Release();
   ASSERT_TRUE(PollUntilDone(client, *patient));
   EXPECT_TRUE(patient->ok) << patient->error;
+}
+
+struct SizeCase {
+  std::size_t bytes;
+  bool fits;
+};
+
+class CurlHttpAnswerSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(CurlHttpAnswerSize, AnAnswerPastTheCapFailsAsTooLarge) {
+  LoopbackHttpServer server;
+  server.Answer("/big.php", std::string(GetParam().bytes, 'a'));
+  CurlHttp client;
+
+  auto request = client.Get(server.Url("/big.php"));
+  ASSERT_TRUE(PollUntilDone(client, *request));
+
+  EXPECT_EQ(request->ok, GetParam().fits) << request->error;
+  EXPECT_EQ(request->tooLarge, !GetParam().fits);
+  EXPECT_EQ(request->text.size(), GetParam().fits ? GetParam().bytes : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cap, CurlHttpAnswerSize,
+                         ::testing::Values(SizeCase{CurlHttp::kAnswerLimit, true},
+                                           SizeCase{CurlHttp::kAnswerLimit + 1, false},
+                                           SizeCase{8 * CurlHttp::kAnswerLimit, false}));
+
+using Send = std::function<std::shared_ptr<WebRequest>(CurlHttp&, const std::string&)>;
+
+class CurlHttpEndlessAnswer : public ::testing::TestWithParam<Send> {};
+
+// "HTTP/1.1 200 OK" and then bytes without end, with no length announced: the transfer stops at
+// the cap instead of growing its buffer until the memory runs out.
+TEST_P(CurlHttpEndlessAnswer, IsCutAtTheCapAndReported) {
+  LoopbackHttpServer server;
+  server.AnswerEndlessly("/endless.php");
+  CurlHttp client;
+
+  auto request = GetParam()(client, server.Url("/endless.php"));
+  ASSERT_TRUE(PollUntilDone(client, *request));
+
+  EXPECT_FALSE(request->ok);
+  EXPECT_TRUE(request->tooLarge);
+  EXPECT_NE(request->error.find("larger than " + std::to_string(CurlHttp::kAnswerLimit)), std::string::npos)
+      << request->error;
+  EXPECT_TRUE(request->text.empty());
+  EXPECT_EQ(client.InFlight(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, CurlHttpEndlessAnswer,
+                         ::testing::Values(Send([](CurlHttp& client, const std::string& url) {
+                                             return client.Get(url);
+                                           }),
+                                           Send([](CurlHttp& client, const std::string& url) {
+                                             return client.PostForm(url, {{"a", "1"}});
+                                           }),
+                                           Send([](CurlHttp& client, const std::string& url) {
+                                             return client.Upload(url, {{"a", "1"}}, "file", "x.png", "png");
+                                           })));
+
+TEST(CurlHttp, AnAnswerThatTricklesForeverEndsAtTheTotalTimeout) {
+  LoopbackHttpServer server;
+  server.AnswerEndlessly("/trickle.php", std::chrono::milliseconds(50));
+  CurlHttp client({.connect = std::chrono::milliseconds(500), .total = std::chrono::milliseconds(300)});
+
+  auto request = client.Get(server.Url("/trickle.php"));
+  ASSERT_TRUE(PollUntilDone(client, *request));
+
+  EXPECT_FALSE(request->ok);
+  EXPECT_FALSE(request->tooLarge);
+  EXPECT_NE(request->error.find("Timeout"), std::string::npos) << request->error;
 }
 
 TEST(CurlHttp, ClosingTheClientFailsRequestsInFlight) {
