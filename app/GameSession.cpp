@@ -1,5 +1,8 @@
 #include "app/GameSession.h"
 
+#include <unistd.h>
+
+#include <ctime>
 #include <iostream>
 #include <random>
 
@@ -18,26 +21,58 @@ files::DataFolder PreparedFolder(const std::filesystem::path& dataDir) {
   return folder;
 }
 
+// Copies of the game on one folder share the log file; the pid tells their lines apart.
+std::string StartLine() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &parts);
+  return std::string("--- tabuleiro " TABULEIRO_VERSION " started ") + stamp + " UTC, pid " +
+         std::to_string(::getpid());
+}
+
 }  // namespace
 
 GameSession::GameSession(const std::filesystem::path& dataDir, bool logToStandardError,
                          std::uint64_t randomSeed)
     : folder_(PreparedFolder(dataDir)),
-      logFile_(folder_.PathOf("tabuleiro.log"), std::ios::trunc),
+      logFile_(folder_.PathOf(kLogFileName)),
       logToStandardError_(logToStandardError),
-      preferences_(folder_, [this](std::string_view line) { earlyLines_.emplace_back(line); }),
+      preferences_(folder_, [this](std::string_view line) { StoreMessage(line); }),
       engine_({.preferences = &preferences_, .dataFolder = &folder_, .http = &http_},
               randomSeed != 0 ? randomSeed : std::random_device{}()) {
+  logFile_.Write(StartLine());
   engine_.log().SetSink([this](std::string_view line) { WriteLogLine(line); });
   for (const std::string& line : earlyLines_) engine_.log().Write(line);
   earlyLines_.clear();
+  storeLog_ = StoreLog::kEngine;
   scene::RegisterGameScene(engine_.scenes());
   scene::RegisterTrainingScene(engine_.scenes());
 }
 
+GameSession::~GameSession() {
+  // The store closes after the engine is gone; what it says then goes straight to the file.
+  storeLog_ = StoreLog::kFile;
+}
+
 void GameSession::WriteLogLine(std::string_view line) {
-  if (logFile_) logFile_ << line << '\n' << std::flush;
+  logFile_.Write(line);
   if (logToStandardError_) std::cerr << line << '\n';
+}
+
+void GameSession::StoreMessage(std::string_view line) {
+  switch (storeLog_) {
+    case StoreLog::kBuffered:
+      earlyLines_.emplace_back(line);
+      break;
+    case StoreLog::kEngine:
+      engine_.log().Write(line);
+      break;
+    case StoreLog::kFile:
+      WriteLogLine(line);
+      break;
+  }
 }
 
 void GameSession::WriteMatchChoice(const MatchChoice& choice) {

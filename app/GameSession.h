@@ -1,12 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/LogFile.h"
 #include "platform/http/CurlHttp.h"
 #include "platform/preferences/SqlitePreferences.h"
 
@@ -21,11 +21,17 @@ struct MatchChoice {
 
 // Everything one run of the game needs: the data folder, the preference store, the HTTP client
 // and the engine with the game's scenes registered. The debug log goes to "tabuleiro.log" in the
-// data folder, and to standard error as well when asked.
+// data folder (appended to, with a line marking each start, and rotated when it grows large), and
+// to standard error as well when asked.
 class GameSession {
  public:
+  static constexpr std::string_view kLogFileName = "tabuleiro.log";
+
   // `randomSeed` fixes every random choice of the run (scripted runs); 0 draws one.
   GameSession(const std::filesystem::path& dataDir, bool logToStandardError, std::uint64_t randomSeed = 0);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
 
   engine::Engine& engine() { return engine_; }
   files::DataFolder& dataFolder() { return folder_; }
@@ -34,10 +40,14 @@ class GameSession {
 
  private:
   void WriteLogLine(std::string_view line);
+  // A message of the preference store, which speaks before the engine exists and after it is gone.
+  void StoreMessage(std::string_view line);
 
   files::DataFolder folder_;
-  std::ofstream logFile_;
+  files::LogFile logFile_;
   bool logToStandardError_;
+  enum class StoreLog { kBuffered, kEngine, kFile };
+  StoreLog storeLog_ = StoreLog::kBuffered;
   std::vector<std::string> earlyLines_;  // written before the engine's log exists
   preferences::SqlitePreferences preferences_;
   http::CurlHttp http_;
