@@ -137,11 +137,12 @@ void Master::Finalizar() {
   log.Write("Moeda: " + std::to_string(moeda) + " aposta: " + std::to_string(aposta));
   QueryManager* query = Query();
   if (somaPlayer1 > somaPlayer2) {
-    prefs->SetInt(keys::kMoeda, SaturatingAdd(moeda, 2 * static_cast<std::int64_t>(aposta)));
+    const int payout = SaturatingAdd(aposta, aposta);
+    prefs->SetInt(keys::kMoeda, SaturatingAdd(moeda, payout));
     if (query) {
       query->SetJogoCompleto(1);
       query->CallOneMoreGame();
-      query->SetPlayerMoeda(2 * aposta);
+      query->SetPlayerMoeda(payout);
       query->SetPlayerModali(tipo, std::string(keys::kVitoria), 1);
     }
   } else if (somaPlayer1 == somaPlayer2) {
