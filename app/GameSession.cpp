@@ -21,7 +21,7 @@ files::DataFolder PreparedFolder(const std::filesystem::path& dataDir) {
   return folder;
 }
 
-// Copies of the game on one folder share the log file; the pid tells their lines apart.
+// Copies of the game on one folder share the log file; this line says which copy began where.
 std::string StartLine() {
   const std::time_t now = std::time(nullptr);
   std::tm parts{};

@@ -124,7 +124,7 @@ void CurlTransfer::Fail(const std::string& error) {
 }
 
 size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
-  // An exception must not cross curl's C frames; returning short makes curl abort the transfer.
+  // Returning short makes curl abort the transfer.
   auto& transfer = *static_cast<CurlTransfer*>(self);
   if (size * count > transfer.answerLimit_ - transfer.received_.size()) {
     transfer.tooLarge_ = true;
@@ -132,6 +132,7 @@ size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
     transfer.received_.shrink_to_fit();
     return 0;
   }
+  // An exception must not cross curl's C frames.
   try {
     transfer.received_.append(data, size * count);
     return size * count;
