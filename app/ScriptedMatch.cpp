@@ -4,6 +4,7 @@
 
 #include "core/Master.h"
 #include "core/RegraSeca.h"
+#include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
 
@@ -55,20 +56,32 @@ Json BoardLine(int move) {
 
 int ScriptedMatch::Play(const std::vector<std::string>& taps) {
   std::size_t next = 0;
-  return Play([&]() -> std::optional<std::string> {
+  const int status = Play([&]() -> std::optional<std::string> {
     if (next == taps.size()) return std::nullopt;
     return taps[next++];
   });
+  // Taps the script still holds when the match ended never reached the board.
+  if (status == 0 && matchOver_) {
+    for (; next < taps.size(); ++next)
+      out_ << Json{{"skipped", taps[next]}, {"reason", "the match is over"}}.dump() << '\n';
+  }
+  return status;
 }
 
 int ScriptedMatch::Play(const TapSource& nextTap) {
+  // The computer's choice is taken in the frame its search began, so that the match does not
+  // depend on how fast this machine searches.
+  if (auto* ai = engine_.FindComponent<AiSecaMedio>()) ai->lockstep = true;
   while (true) {
     const Wait wait = WaitForInput();
     if (wait == Wait::Stuck) {
       out_ << Json{{"error", "the game stopped answering"}}.dump() << '\n';
       return 1;
     }
-    if (wait == Wait::MatchOver) return 0;
+    if (wait == Wait::MatchOver) {
+      matchOver_ = true;
+      return 0;
+    }
     std::optional<std::string> tap = nextTap();
     if (!tap) break;
     engine::SceneObject* pit = engine_.Find(*tap);
@@ -147,6 +160,8 @@ void ScriptedMatch::ReportResult(const std::string& panel) {
 
 bool ScriptedMatch::InputOpen() const {
   if (!Master::pdJogar || Master::fim) return false;
+  // Against the computer input stays open on its turn, but no tap of a person is taken then.
+  if (Master::vsComputer && Master::vez != 0) return false;
   // Input opens with the turn change, a moment before the move's routine has finished; the rules
   // take the next touch only once it has.
   const auto* rules = engine_.FindComponent<RegraSeca>();

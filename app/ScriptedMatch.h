@@ -15,7 +15,9 @@ namespace tabuleiro::app {
 
 // Plays a loaded game scene by taps, as fast as the engine can step, and reports on `out` one
 // JSON object per line: each completed move, each panel answered, each tap the rules ignored,
-// and the result.
+// and the result. A tap waits until a person may touch a pit again (also while the computer
+// thinks), and the computer's searches end within the frame they began, so one seed and one data
+// folder state give one match.
 class ScriptedMatch {
  public:
   ScriptedMatch(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
@@ -50,6 +52,7 @@ class ScriptedMatch {
   int iteracoesSeen_ = 0;
   bool falseFireReported_ = false;
   engine::SceneObject* answeredPanel_ = nullptr;
+  bool matchOver_ = false;
 };
 
 }  // namespace tabuleiro::app

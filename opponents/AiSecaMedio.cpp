@@ -105,8 +105,12 @@ void AiSecaMedio::CallMax(const Move& move) {
 
 bool AiSecaMedio::Arrived(const std::atomic<bool>& flag) {
   std::unique_lock<std::mutex> hold(signalMutex_);
-  return signal_.wait_for(hold, std::chrono::milliseconds(2),
-                          [&] { return flag.load(std::memory_order_acquire); });
+  const auto raised = [&] { return flag.load(std::memory_order_acquire); };
+  if (lockstep) {
+    signal_.wait(hold, raised);
+    return true;
+  }
+  return signal_.wait_for(hold, std::chrono::milliseconds(2), raised);
 }
 
 void AiSecaMedio::Raise(std::atomic<bool>& flag) {

@@ -34,6 +34,10 @@ class AiSecaMedio : public engine::Component {
   std::function<void(const std::string& key, int value)> scriptQuery;
   // Called on the worker thread before each search (tests hold the search back with it).
   std::function<void()> beforeSearch;
+  // The routine waits for the worker within the frame the search began instead of letting frames
+  // go by: the frame loop stops while the computer thinks, and what follows no longer depends on
+  // how long the search took in real time (runs stepped as fast as they go: the scripted run).
+  bool lockstep = false;
 
   ~AiSecaMedio() override;
 
@@ -61,7 +65,7 @@ class AiSecaMedio : public engine::Component {
   // The routine's look at a flag the worker sets, once per frame. The look waits a little for it
   // (at most 2 ms), so that frames stepped without real time between them (headless runs, the
   // training) see a quick search end within a frame or two; a longer search leaves the frame loop
-  // going.
+  // going. In lockstep the look waits for as long as the worker takes.
   bool Arrived(const std::atomic<bool>& flag);
   void Raise(std::atomic<bool>& flag);
 

@@ -1,9 +1,15 @@
 // The scripted run of the command line: `tabuleiro play`.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/RunTabuleiro.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro {
@@ -11,6 +17,20 @@ namespace {
 
 using tests::Outcome;
 using tests::RunTabuleiro;
+
+std::vector<nlohmann::json> Lines(const std::string& text) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+// Taps of every pit of the near row in turn, `count` of them.
+std::string NearRowTaps(int count) {
+  std::string taps;
+  for (int n = 0; n < count; ++n) taps += (n ? "," : "") + std::string("0-") + std::to_string(n * 5 % 6);
+  return taps;
+}
 
 TEST(PlayCommand, PrintsEachMoveAndNoResultWhenTheTapsRunOut) {
   tests::TempDir dir;
@@ -49,6 +69,52 @@ TEST(PlayCommand, BadArgumentsGetAMessageAndStatusTwo) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output.rfind("tabuleiro: ", 0), 0u) << run.output;
   }
+}
+
+// Against the computer a tap waits while the computer thinks and moves, rather than being spent.
+TEST(PlayCommand, EachTapAgainstTheComputerWaitsForItsMoveAndIsPlayed) {
+  tests::TempDir dir;
+  const Outcome run = RunTabuleiro("play --taps 0-3,0-2,0-1,0-4 --data-dir " + dir.Path().string());
+  EXPECT_EQ(run.status, 0);
+  const std::vector<nlohmann::json> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 9u) << run.output;
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(lines[i]["move"], i + 1) << run.output;
+    EXPECT_EQ(lines[i]["vez"], (i + 1) % 2) << "the player and the computer take turns: " << run.output;
+  }
+  EXPECT_EQ(lines[8], nlohmann::json::parse(R"({"result":null})"));
+}
+
+// One seed and one state of the data folder give one match, whatever the back end does: here
+// none is listening, or one answers every request with "not found".
+TEST(PlayCommand, RunsWithOneSeedFromOneDataFolderStateAreAlikeAtLevelTwo) {
+  const std::string taps = NearRowTaps(40);
+  tests::TempDir state;
+  {
+    // A folder with a learned table and preferences from an earlier match.
+    tests::ScopedEnvironment noBackEnd("TABULEIRO_BACKEND_URL", "http://127.0.0.1:1/");
+    ASSERT_EQ(RunTabuleiro("play --level 2 --seed 5 --taps " + taps + " --data-dir " + state.Path().string())
+                  .status,
+              0);
+  }
+  ASSERT_TRUE(std::filesystem::exists(state / "transpositiontable.json"));
+  tests::LoopbackHttpServer server;
+  std::vector<std::string> outputs;
+  for (int run = 0; run < 5; ++run) {
+    tests::TempDir dir;
+    std::filesystem::copy(state.Path(), dir.Path(), std::filesystem::copy_options::recursive);
+    const std::string backEnd = run % 2 ? server.Url("/") : "http://127.0.0.1:1/";
+    tests::ScopedEnvironment environment("TABULEIRO_BACKEND_URL", backEnd.c_str());
+    const Outcome outcome =
+        RunTabuleiro("play --level 2 --seed 9 --taps " + taps + " --data-dir " + dir.Path().string());
+    EXPECT_EQ(outcome.status, 0);
+    outputs.push_back(outcome.output);
+  }
+  int moves = 0;
+  for (const nlohmann::json& line : Lines(outputs[0])) moves += line.contains("move");
+  EXPECT_GT(moves, 30) << outputs[0];
+  EXPECT_GT(server.RequestCount(), 0u) << "the back end took part";
+  for (int run = 1; run < 5; ++run) EXPECT_EQ(outputs[run], outputs[0]) << "run " << run;
 }
 
 }  // namespace

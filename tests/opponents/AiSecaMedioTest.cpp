@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -158,6 +159,22 @@ TEST_F(AiSecaMedioTest, TheFrameLoopGoesOnWhileTheSearchThinks) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (ai->IsRunning(handle) && std::chrono::steady_clock::now() < giveUp) engine->Step(kFrame);
   EXPECT_EQ(AiSecaMedio::idCampo, 0);
+}
+
+// In lockstep the frames a move takes are the same however slow the worker is: a search held back
+// for a while ends in as many frames as a quick one.
+TEST_F(AiSecaMedioTest, InLockstepASlowSearchTakesNoMoreFramesThanAQuickOne) {
+  std::uint64_t frames[2]{};
+  for (int holdMs : {0, 60}) {
+    Create(2);
+    ai->lockstep = true;
+    ai->beforeSearch = [holdMs] { std::this_thread::sleep_for(std::chrono::milliseconds(holdMs)); };
+    SetBoard(kMidGame, 1, 8);
+    const std::uint64_t before = engine->time().frameCount;
+    EXPECT_EQ(Choose(), 0);
+    frames[holdMs == 0 ? 0 : 1] = engine->time().frameCount - before;
+  }
+  EXPECT_EQ(frames[1], frames[0]);
 }
 
 TEST_F(AiSecaMedioTest, TheTableIsReadAtSceneStartAndWrittenAtQuit) {
