@@ -196,9 +196,13 @@ void Master::DefinirVezPia() {
 void Master::OpenTurn() {
   // A match the end test has just finished takes no further touch.
   if (!multiplayerstatic && !fim) {
-    pdJogar = true;
+    if (!Paused()) pdJogar = true;
     ShowTurn();
   }
+}
+
+bool Master::Paused() {
+  return managerInGame && managerInGame->isPause;
 }
 
 void Master::FogoFalso() {
@@ -297,7 +301,8 @@ Routine Master::MoveHint() {
   seca->SugestaoJogada(AiSecaMedio::idCampo);
   cloneArrayInicial();
   VerifiCamposNotNull();
-  if (!fim) pdJogar = true;
+  // A hint that ends under the pause menu leaves input to the menu's resume.
+  if (!fim && !Paused()) pdJogar = true;
 }
 
 void Master::Sugestao() {

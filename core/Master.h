@@ -80,6 +80,8 @@ class Master : public engine::Component {
   static int siFogoFalso(int ve);
   // The turn goes to the other player.
   static void PassTurn();
+  // The pause menu is open: input stays closed and no move starts until it closes.
+  static bool Paused();
   static void DefinirVez();
   static void DefinirVezPia();
   static void FogoFalso();
@@ -110,7 +112,8 @@ class Master : public engine::Component {
   static engine::Engine* SceneEngine();
   static preferences::Preferences* Store();
   static void ShowTurn();
-  // Locally, the player to move may touch a pit, unless the match is over.
+  // Locally, the player to move may touch a pit, unless the match is over or paused (the pause
+  // menu's resume opens it then).
   static void OpenTurn();
 
   void StartHealth();

@@ -102,8 +102,10 @@ void RegraSeca::CallValidarJogada(int pl, int camp) {
 
 void RegraSeca::ValidarJogada(int pl, int campo) {
   if (!ValidPit(pl, campo)) return;
-  // A finished match, or a move still on its way, takes no touch whatever opened input again.
-  if (pl != Master::vez || !Master::pdJogar || Master::fim || IsRunning(kMoveRoutine)) return;
+  // A finished or paused match, or a move still on its way, takes no touch whatever opened input
+  // again.
+  if (pl != Master::vez || !Master::pdJogar || Master::fim || Master::Paused() || IsRunning(kMoveRoutine))
+    return;
   if (Master::numOru[pl][campo] == 0) return;
   Master::pdJogar = false;
   // A player must feed an opponent without seeds whenever a pit can.
@@ -223,6 +225,8 @@ Routine RegraSeca::WaitPlayAI() {
   auto* ai = object().GetComponent<AiSecaMedio>();
   if (!ai) co_return;
   co_await ai->JogadaAI();
+  // The computer may think under the pause menu, but its move waits for the game to go on.
+  co_await engine::WaitWhile([] { return Master::Paused(); });
   const int campo = AiSecaMedio::idCampo;
   if (Master::fim || !ValidPit(1, campo) || Master::numOru[1][campo] == 0) {
     engine().log().Write("The computer found no pit to play: " + std::to_string(campo));

@@ -6,10 +6,12 @@
 
 #include "app/PitName.h"
 #include "app/desktop/WidgetList.h"
+#include "app/desktop/WorldProjection.h"
 #include "app/scene/HintMarker.h"
 #include "core/PreferenceKeys.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/engine/Widgets.h"
@@ -83,6 +85,22 @@ int HintedPit(const engine::Engine& engine, const std::array<MatchView::Pit, 12>
   return hinted;
 }
 
+// A pit under a shown panel (the pause menu, a question) takes no tap, as a pointer there would
+// reach the panel instead.
+void MarkCoveredPits(const engine::Engine& engine, const desktop::WidgetList& widgets,
+                     std::array<MatchView::Pit, 12>& pits) {
+  const engine::Camera* camera = nullptr;
+  engine.ForEachObject([&](engine::SceneObject& object) {
+    if (camera == nullptr && object.activeInHierarchy()) camera = object.GetComponent<engine::Camera>();
+  });
+  const desktop::WorldProjection projection = desktop::WorldProjection::Of(camera, {});
+  for (MatchView::Pit& pit : pits) {
+    if (pit.object == nullptr) continue;
+    const desktop::ScreenPoint at = projection.ToScreen(pit.object->WorldPosition());
+    pit.covered = widgets.HitAt(at.x, at.y).blocked;
+  }
+}
+
 }  // namespace
 
 MatchView MatchView::Read(const engine::Engine& engine) {
@@ -129,6 +147,7 @@ MatchView MatchView::Read(const engine::Engine& engine) {
 
   // Texts of the shown panels (the scoreboards are shown above) and the buttons that can be used.
   desktop::WidgetList widgets = desktop::WidgetList::Collect(engine, {});
+  MarkCoveredPits(engine, widgets, view.pits);
   for (const desktop::WidgetEntry& entry : widgets.entries()) {
     const engine::SceneObject& object = entry.widget->object();
     if (Below(object, scoreboards[0]) || Below(object, scoreboards[1]) || entry.groupAlpha < 0.05f) continue;

@@ -19,7 +19,8 @@ namespace tabuleiro::app::terminal {
 struct MatchView {
   struct Pit {
     engine::SceneObject* object = nullptr;
-    int count = -1;  // -1: unknown
+    int count = -1;        // -1: unknown
+    bool covered = false;  // a shown panel lies over it, so a tap there would not reach it
   };
   struct ButtonItem {
     engine::Button* button = nullptr;

@@ -121,7 +121,8 @@ bool TerminalFrontEnd::HandleKey(KeyPress key) {
 }
 
 void TerminalFrontEnd::Tap(const MatchView& view, int ring) {
-  if (view.pits[ring].object != nullptr) engine_.QueueTap(*view.pits[ring].object);
+  const MatchView::Pit& pit = view.pits[ring];
+  if (pit.object != nullptr && !pit.covered) engine_.QueueTap(*pit.object);
 }
 
 void TerminalFrontEnd::Frame(double dt) {

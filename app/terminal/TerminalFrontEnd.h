@@ -18,7 +18,8 @@ struct KeyPress {
 
 // The terminal front end, one step at a time: keys in, engine frames, a screen of text out. Keys:
 // 1-6 play the near row's pits from the left, q-y the far row's (when two share the device),
-// arrows move a cursor that Enter plays; each shown button has a letter; Escape pauses; x quits.
+// arrows move a cursor that Enter plays (no pit under a shown panel, as with a pointer); each shown
+// button has a letter; Escape pauses; x quits.
 class TerminalFrontEnd {
  public:
   static constexpr int kMinRows = 24;

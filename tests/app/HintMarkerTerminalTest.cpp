@@ -8,6 +8,8 @@
 #include "app/terminal/TerminalFrontEnd.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
+#include "core/RegraSeca.h"
+#include "ingame/ManagerInGame.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/MemoryPreferences.h"
@@ -55,37 +57,48 @@ TEST(HintMarkerTerminalViewTest, NamesThePitUnderTheMarkerAsTheKeysCountIt) {
   }
 }
 
-// The game scene against the computer in the terminal: the hint control by its key, then the
-// hinted pit by its key.
-TEST(HintMarkerTerminalGameTest, TheHintLineShowsThePitAndGoesWhenThatPitIsPlayed) {
-  preferences::MemoryPreferences preferences;
-  preferences.SetInt(keys::kTipoJogo, 1);
-  preferences.SetInt(keys::kNumPlayer, 0);
-  preferences.SetInt(keys::kGLevel, 0);
-  preferences.SetInt(keys::kTutorial, 0);
-  preferences.SetInt(keys::kFirstPlayer, 0);
-  engine::Engine engine({.preferences = &preferences}, 3);
-  scene::RegisterGameScene(engine.scenes());
-  engine.LoadScene(scene::kGameSceneName);
-  TerminalFrontEnd frontEnd(engine);
-  auto runUntil = [&](const std::function<bool()>& done, double limit) {
+// The game scene against the computer in the terminal, run until the player may move.
+class HintMarkerTerminalGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    preferences.SetInt(keys::kTipoJogo, 1);
+    preferences.SetInt(keys::kNumPlayer, 0);
+    preferences.SetInt(keys::kGLevel, 0);
+    preferences.SetInt(keys::kTutorial, 0);
+    preferences.SetInt(keys::kFirstPlayer, 0);
+    scene::RegisterGameScene(engine.scenes());
+    engine.LoadScene(scene::kGameSceneName);
+    ASSERT_TRUE(RunUntil([] { return Master::pdJogar && Master::vez == 0; }, 30));
+    RunUntil([] { return false; }, 2);
+  }
+  bool RunUntil(const std::function<bool()>& done, double limit) {
     for (double t = 0; t < limit; t += kFrame) {
       if (done()) return true;
       frontEnd.Frame(kFrame);
     }
     return done();
-  };
-  ASSERT_TRUE(runUntil([] { return Master::pdJogar && Master::vez == 0; }, 30));
-  runUntil([] { return false; }, 2);
+  }
+  // Presses the hint control's key; false when no hint control is offered.
+  bool PressHint() {
+    const MatchView view = MatchView::Read(engine);
+    for (std::size_t i = 0; i < view.buttons.size(); ++i) {
+      if (view.buttons[i].label != "Hint") continue;
+      frontEnd.HandleKey({KeyPress::Kind::Character, TerminalFrontEnd::kButtonKeys[i]});
+      return true;
+    }
+    return false;
+  }
 
-  MatchView view = MatchView::Read(engine);
-  EXPECT_EQ(view.hint, -1);
-  std::size_t hintButton = view.buttons.size();
-  for (std::size_t i = 0; i < view.buttons.size(); ++i)
-    if (view.buttons[i].label == "Hint") hintButton = i;
-  ASSERT_LT(hintButton, view.buttons.size()) << frontEnd.Draw(24, 80).ToText();
-  frontEnd.HandleKey({KeyPress::Kind::Character, TerminalFrontEnd::kButtonKeys[hintButton]});
-  ASSERT_TRUE(runUntil([&] { return MatchView::Read(engine).hint >= 0; }, 10));
+  preferences::MemoryPreferences preferences;
+  engine::Engine engine{{.preferences = &preferences}, 3};
+  TerminalFrontEnd frontEnd{engine};
+};
+
+// The hint control by its key, then the hinted pit by its key.
+TEST_F(HintMarkerTerminalGameTest, TheHintLineShowsThePitAndGoesWhenThatPitIsPlayed) {
+  EXPECT_EQ(MatchView::Read(engine).hint, -1);
+  ASSERT_TRUE(PressHint()) << frontEnd.Draw(24, 80).ToText();
+  ASSERT_TRUE(RunUntil([&] { return MatchView::Read(engine).hint >= 0; }, 10));
 
   const int pit = AiSecaMedio::idCampo;
   EXPECT_EQ(MatchView::Read(engine).hint, pit);
@@ -96,12 +109,36 @@ TEST(HintMarkerTerminalGameTest, TheHintLineShowsThePitAndGoesWhenThatPitIsPlaye
   EXPECT_NE(screen.find(marked), std::string::npos) << "the hinted pit's count stands out\n" << screen;
 
   frontEnd.HandleKey({KeyPress::Kind::Character, static_cast<char>('1' + pit)});
-  ASSERT_TRUE(runUntil([&] { return MatchView::Read(engine).hint < 0; }, 5));
+  ASSERT_TRUE(RunUntil([&] { return MatchView::Read(engine).hint < 0; }, 5));
   EXPECT_EQ(engine.FindComponent<scene::HintMarker>(), nullptr);
-  EXPECT_TRUE(runUntil([&] { return Master::numOru[0][pit] == 0; }, 1)) << "the hinted pit is played";
+  EXPECT_TRUE(RunUntil([&] { return Master::numOru[0][pit] == 0; }, 1)) << "the hinted pit is played";
   screen = frontEnd.Draw(24, 80).ToText();
   EXPECT_EQ(screen.find("Hint:"), std::string::npos) << screen;
   EXPECT_EQ(screen.find('*'), std::string::npos) << screen;
+}
+
+// The hint asked for by its key, then the pause menu by Escape before the hint ends: the hint's
+// end leaves input closed, and no pit key starts a move until the menu is closed.
+TEST_F(HintMarkerTerminalGameTest, NoPitKeyStartsAMoveUnderThePauseMenuWhenTheHintEnds) {
+  ASSERT_TRUE(PressHint()) << frontEnd.Draw(24, 80).ToText();
+  frontEnd.HandleKey({KeyPress::Kind::Escape});
+  ASSERT_TRUE(RunUntil([&] { return MatchView::Read(engine).hint >= 0; }, 10));
+  ASSERT_NE(Master::managerInGame, nullptr);
+  ASSERT_TRUE(Master::managerInGame->isPause);
+  EXPECT_FALSE(Master::pdJogar) << "the hint's end opened input under the pause menu";
+
+  const auto* rules = engine.FindComponent<RegraSeca>();
+  ASSERT_NE(rules, nullptr);
+  for (char key : std::string("123456")) {
+    frontEnd.HandleKey({KeyPress::Kind::Character, key});
+    RunUntil([] { return false; }, 0.5);
+    EXPECT_FALSE(rules->IsRunning("MoverPedras")) << "key " << key << " started a move under the pause menu";
+  }
+
+  frontEnd.HandleKey({KeyPress::Kind::Escape});
+  ASSERT_TRUE(RunUntil([] { return !Master::managerInGame->isPause; }, 1));
+  frontEnd.HandleKey({KeyPress::Kind::Character, '4'});
+  EXPECT_TRUE(RunUntil([] { return Master::iteracoes == 1; }, 10)) << "the match goes on after the menu";
 }
 
 }  // namespace

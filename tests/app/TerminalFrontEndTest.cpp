@@ -96,6 +96,19 @@ TEST_F(TerminalFrontEndTest, ButtonsHaveLettersAndEscapePausesAndResumes) {
   EXPECT_EQ(scene_.resumeClicks, 2);
 }
 
+// The pause panel lies over the board: the pit keys and Enter reach no pit until it is closed.
+TEST_F(TerminalFrontEndTest, PitKeysTapNothingWhileThePausePanelIsOpen) {
+  Press({Kind::Escape});
+  ASSERT_EQ(scene_.pauseClicks, 1);
+  for (char c : std::string("123456")) Type(c);
+  Press({Kind::Enter});
+  for (int ring = 0; ring < 12; ++ring) EXPECT_EQ(scene_.taps[ring], 0) << "pit " << ring;
+  Press({Kind::Escape});
+  ASSERT_EQ(scene_.resumeClicks, 1);
+  Type('2');
+  EXPECT_EQ(scene_.taps[1], 1);
+}
+
 TEST_F(TerminalFrontEndTest, XQuitsAndOtherKeysAreHarmless) {
   for (char c : std::string("zZ!@ 0789")) EXPECT_TRUE(Type(c));
   int taps = 0;
