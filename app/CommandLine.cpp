@@ -16,8 +16,13 @@ std::optional<int> ToInt(std::string_view text) {
 
 }  // namespace
 
+bool ArgumentReader::Done() const {
+  RefuseUntakenValue();
+  return next_ >= arguments_.size();
+}
+
 std::string ArgumentReader::Next() {
-  inlineValue_.reset();
+  RefuseUntakenValue();
   std::string argument = arguments_[next_++];
   if (argument.starts_with("--")) {
     if (auto equals = argument.find('='); equals != std::string::npos) {
@@ -25,7 +30,12 @@ std::string ArgumentReader::Next() {
       argument.resize(equals);
     }
   }
+  option_ = argument;
   return argument;
+}
+
+void ArgumentReader::RefuseUntakenValue() const {
+  if (inlineValue_) throw UsageError(option_ + " takes no value, not '" + *inlineValue_ + "'");
 }
 
 std::string ArgumentReader::Value(std::string_view option) {

@@ -15,12 +15,13 @@ class UsageError : public std::runtime_error {
 };
 
 // Walks the arguments of one command. Options take their value as the next argument
-// ("--variant seca") or after "=" ("--variant=seca").
+// ("--variant seca") or after "=" ("--variant=seca"); a value after "=" that the option did not
+// take ("--verbose=yes") is a UsageError when the next argument is asked for or the walk ends.
 class ArgumentReader {
  public:
   explicit ArgumentReader(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
 
-  bool Done() const { return next_ >= arguments_.size(); }
+  bool Done() const;
   // The next argument, which the caller then matches against its options.
   std::string Next();
   // The value of the option just read; a UsageError when there is none.
@@ -31,8 +32,11 @@ class ArgumentReader {
   [[noreturn]] static void Unknown(const std::string& argument);
 
  private:
+  void RefuseUntakenValue() const;
+
   std::vector<std::string> arguments_;
   std::size_t next_ = 0;
+  std::string option_;  // the option just read
   std::optional<std::string> inlineValue_;
 };
 

@@ -17,7 +17,8 @@ namespace {
 files::DataFolder PreparedFolder(const std::filesystem::path& dataDir) {
   files::DataFolder folder(dataDir);
   std::string error;
-  if (!folder.Ensure(&error)) std::cerr << "tabuleiro: " << error << "\n";
+  if (!folder.Ensure(&error))
+    std::cerr << "tabuleiro: cannot use the data folder " << dataDir.string() << ": " << error << "\n";
   return folder;
 }
 

@@ -18,15 +18,17 @@ constexpr const char* kUsage = R"(Usage: tabuleiro play [--headless] --taps R-P,
 Plays a match by taps with no window, as fast as the engine can run, and prints one JSON line per
 completed move: {"move":N,"vez":V,"board":[12 counts],"captured":[C0,C1]}, then
 {"result":{"totals":[T0,T1],"panel":"win"|"lose"|"draw"}} when the match ends, or
-{"result":null} when the taps run out first. Other lines (panels answered, taps the rules ignored)
-are JSON objects too. Panels that only wait for an answer are answered "play on"; the false-fire
-panel is answered with its continue control, which counts the match.
+{"result":null} when the taps run out first. Other lines are JSON objects too: panels answered,
+and taps not played, {"skipped":"R-P","reason":...}, because the rules ignored them or because the
+match was over (those come after the result). Panels that only wait for an answer are answered
+"play on"; the false-fire panel is answered with its continue control, which counts the match.
 
 Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects are named. A tap
-waits until the game takes touches again.
+waits until the game takes touches again, also while the computer thinks and moves. One --seed and
+one state of the data folder (its learned table and preferences) give the same run every time.
 
 Options:
-  --taps LIST             the taps, comma-separated
+  --taps LIST             the taps, comma-separated (at least one)
   --variant seca          the variant (Pia and Nuvi are not playable yet)
   --players 1|2           1: against the computer, 2: two people on one device (default 1)
   --level 0|1|2           the computer's level (default 0)
@@ -38,7 +40,7 @@ Options:
 )";
 
 std::vector<std::string> ParseTaps(const std::string& text) {
-  if (text.empty()) return {};
+  if (text.empty()) throw UsageError("--taps needs at least one tap, like 0-3");
   std::vector<std::string> taps = SplitList(text);
   for (const std::string& tap : taps) {
     if (!RingOfPitName(tap))

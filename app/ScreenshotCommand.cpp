@@ -1,11 +1,13 @@
 #include "app/ScreenshotCommand.h"
 
+#include <cctype>
 #include <iostream>
 
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
 #include "app/MatchOptions.h"
+#include "app/PitName.h"
 
 namespace tabuleiro::app {
 
@@ -20,7 +22,9 @@ Options:
   --out FILE.png          the picture to write
   --scene NAME            the scene to show (default Game)
   --after-taps LIST       comma-separated object names tapped first, in order: pits ("0-3") or
-                          buttons ("ButtonPause"); each tap is followed by time for its move
+                          buttons ("ButtonPause"); each tap is followed by time for its move. A
+                          name the scene has no object for is a bad argument (status 2); one
+                          that is not shown when its turn comes ends the run with status 1
   --tap-seconds S         game seconds run after each tap (default 10: the move is over; less
                           catches it under way)
   --size WxH              picture size in pixels (default 1920x1080)
@@ -29,10 +33,17 @@ Options:
   --help                  print this help
 )";
 
-// The names of a comma-separated list; empty items are left out.
+// The names of a comma-separated list; empty items are left out. A name shaped like a pit's
+// ("9-9") must be one.
 std::vector<std::string> SplitNames(const std::string& text) {
   std::vector<std::string> names = SplitList(text);
   std::erase(names, std::string());
+  for (const std::string& name : names) {
+    const bool pitShaped = name.size() == 3 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+                           name[1] == '-' && std::isdigit(static_cast<unsigned char>(name[2]));
+    if (pitShaped && !RingOfPitName(name))
+      throw UsageError("--after-taps: '" + name + "' is not a pit: row 0 or 1, '-', pit 0 to 5 (like 0-3)");
+  }
   return names;
 }
 

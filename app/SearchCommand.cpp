@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "core/SecaSowing.h"
 #include "opponents/SecaLearnedTable.h"
 #include "opponents/SecaSearch.h"
 
@@ -21,6 +22,9 @@ Prints the Seca computer opponent's choice for a position as one line of JSON:
 opponent would record), or at level 0 {"candidates":[...]}, the columns it draws from at random.
 Row 1 is the side to move. Nothing is learned or sent.
 
+When row 1 has no move (it has no seeds, or row 0 has none and no pit of row 1 reaches it: the
+match is over), prints {"error":"row 1 has no move: ..."} instead and exits with status 1.
+
 Options:
   --board B          12 comma-separated seed counts: row 0 pits 0..5, then row 1 pits 0..5
   --captured C0,C1   seeds captured so far by row 0 and by row 1; with the board, 48 in all
@@ -34,6 +38,14 @@ std::string Json(const SecaColumns& columns) {
   std::string text = "[";
   for (int c : columns) text += (text.size() > 1 ? "," : "") + std::to_string(c);
   return text + "]";
+}
+
+// Why row 1 may play no pit of `board`, or nullptr when it may play one.
+const char* WhyNoMove(const SecaGrid& board) {
+  if (SecaSowing::siCampoVazio(board, 1)) return "it has no seeds";
+  if (SecaSowing::siCampoVazio(board, 0) && !SecaSowing::podepassar(board, 1))
+    return "row 0 has no seeds and no pit of row 1 reaches it";
+  return nullptr;
 }
 
 void ReadTable(const std::string& path, SecaLearnedTable& table) {
@@ -101,6 +113,10 @@ int RunSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
                      std::to_string(seeds + request.numPedras[0] + request.numPedras[1]));
   }
   request.totaloru = seeds;  // the live board is the searched one
+  if (const char* why = WhyNoMove(request.saveNumOru)) {
+    out << "{\"error\":\"row 1 has no move: " << why << "\"}\n";
+    return 1;
+  }
 
   SecaSearch search;
   const SecaSearchResult result =

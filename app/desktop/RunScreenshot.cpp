@@ -36,6 +36,10 @@ int RunScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
   for (const std::string& name : options.taps) {
     // Through the pointer, as a player would: press and release on the object's pixel.
     std::optional<SDL_FPoint> at = frontEnd.WindowPointOf(name);
+    if (!at && engine.Find(name) == nullptr) {
+      std::cerr << "tabuleiro: --after-taps: the scene has no object named '" << name << "'\n";
+      return 2;
+    }
     if (!at) {
       std::cerr << "tabuleiro: nothing shown is named '" << name << "'\n";
       return 1;

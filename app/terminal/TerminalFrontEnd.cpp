@@ -67,6 +67,15 @@ std::vector<std::string> Wrap(const std::string& text, int width) {
   return lines;
 }
 
+int LongestWord(const std::string& text) {
+  int longest = 0, length = 0;
+  for (char c : text) {
+    length = c == ' ' ? 0 : length + 1;
+    longest = std::max(longest, length);
+  }
+  return longest;
+}
+
 std::string PlayerLine(const MatchView& view, int player) {
   std::string name =
       view.names[player].empty() ? (player == 0 ? "Player 1" : "Player 2") : view.names[player];
@@ -132,7 +141,7 @@ void TerminalFrontEnd::Frame(double dt) {
 TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
   TerminalScreen screen(rows, columns);
   if (rows < kMinRows || columns < kMinColumns) {
-    screen.Put(rows / 2, 0, Centered("Please make the terminal at least 80 x 24.", columns), Style::Title);
+    DrawSizeNotice(screen);
     return screen;
   }
   MatchView view = MatchView::Read(engine_);
@@ -155,6 +164,27 @@ TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
                                          : "1-6 or arrows+Enter: play a pit   Esc: pause   x: quit";
   screen.Put(rows - 1, 1, help, Style::Dim);
   return screen;
+}
+
+void TerminalFrontEnd::DrawSizeNotice(TerminalScreen& screen) {
+  const int rows = screen.rows(), columns = screen.columns();
+  if (rows <= 0 || columns <= 0) return;
+  const std::string size = std::to_string(kMinColumns) + " x " + std::to_string(kMinRows);
+  // The longest notice whose words fit whole; the last one stands alone on the smallest screens.
+  const std::string notices[] = {
+      "This terminal is " + std::to_string(columns) + " x " + std::to_string(rows) +
+          ". Please make it at least " + size + ".",
+      "Please make the terminal at least " + size + ".",
+      "At least " + size,
+      std::to_string(kMinColumns) + "x" + std::to_string(kMinRows),
+  };
+  std::vector<std::string> lines;
+  for (const std::string& notice : notices) {
+    lines = Wrap(notice, columns);
+    if (static_cast<int>(lines.size()) <= rows && LongestWord(notice) <= columns) break;
+  }
+  int row = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (const std::string& line : lines) screen.Put(row++, 0, Centered(line, columns), Style::Title);
 }
 
 void TerminalFrontEnd::DrawBoard(TerminalScreen& screen, const MatchView& view, int top, int left) const {

@@ -35,6 +35,8 @@ class TerminalFrontEnd {
   TerminalScreen Draw(int rows, int columns) const;
 
  private:
+  // Asks for a larger terminal, in words that fit the screen whatever its size.
+  static void DrawSizeNotice(TerminalScreen& screen);
   void DrawBoard(TerminalScreen& screen, const MatchView& view, int top, int left) const;
   void DrawPanels(TerminalScreen& screen, const MatchView& view, int top, int bottom) const;
   void Tap(const MatchView& view, int ring);

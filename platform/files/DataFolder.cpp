@@ -49,6 +49,20 @@ bool SyncFolder(const std::filesystem::path& folder) {
   return synced;
 }
 
+// Why `root` is not a usable folder, naming the part of the path that is at fault: the nearest
+// existing part that is not a folder, or else what creating it met.
+std::string WhyNotAFolder(const std::filesystem::path& root, const std::error_code& creating) {
+  std::error_code code;
+  for (std::filesystem::path part = root; !part.empty(); part = part.parent_path()) {
+    const std::filesystem::file_status status = std::filesystem::status(part, code);
+    if (std::filesystem::is_directory(status)) break;
+    if (std::filesystem::exists(status)) return part.string() + " is a file, not a folder";
+    if (part == part.parent_path()) break;
+  }
+  if (creating) return "it cannot be created: " + creating.message();
+  return root.string() + " is not a folder";
+}
+
 std::filesystem::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
   if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
@@ -79,7 +93,7 @@ bool DataFolder::Ensure(std::string* error) const {
   std::error_code code;
   std::filesystem::create_directories(root_, code);
   if (!code && std::filesystem::is_directory(root_, code)) return true;
-  if (error != nullptr) *error = code ? code.message() : "not a folder";
+  if (error != nullptr) *error = WhyNotAFolder(root_, code);
   return false;
 }
 
@@ -104,7 +118,7 @@ bool DataFolder::WriteTextAtomically(std::string_view fileName, std::string_view
   };
   const std::filesystem::path path = PathOf(fileName);
   if (path.empty()) return fail("not a plain file name: \"" + std::string(fileName) + "\"");
-  if (!Ensure(&reason)) return fail("data folder " + root_.string() + ": " + reason);
+  if (!Ensure(&reason)) return fail("cannot use the data folder " + root_.string() + ": " + reason);
 
   std::string temp = path.string() + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temp.data());

@@ -18,7 +18,8 @@ class DataFolder {
   const std::filesystem::path& Root() const { return root_; }
   std::filesystem::path PathOf(std::string_view fileName) const;
 
-  // Creates the folder when missing; false (and the reason in `error`) when that is impossible.
+  // Creates the folder when missing; false when that is impossible, with the reason in `error`
+  // (naming the part of the path at fault when it is one).
   bool Ensure(std::string* error = nullptr) const;
   // The whole file, or nothing when it does not exist or cannot be read.
   std::optional<std::string> ReadText(std::string_view fileName) const;

@@ -118,8 +118,23 @@ TEST_F(TerminalFrontEndTest, XQuitsAndOtherKeysAreHarmless) {
 }
 
 TEST_F(TerminalFrontEndTest, ATooSmallTerminalAsksForMoreRoom) {
-  EXPECT_NE(Screen(20, 60).find("at least 80 x 24"), std::string::npos);
+  EXPECT_NE(Screen(20, 60).find("This terminal is 60 x 20. Please make it at least 80 x 24."),
+            std::string::npos);
   EXPECT_EQ(Screen(24, 80).find("at least 80 x 24"), std::string::npos);
+  // However narrow or low, the notice's words stay whole, wrapped or shortened to fit.
+  struct Case {
+    int rows, columns;
+    const char* words;
+  };
+  for (const Case& c :
+       {Case{23, 79, "Please make it at least 80 x 24."}, Case{24, 30, "Please make it at least 80 x 24."},
+        Case{12, 20, "Please make it at least 80 x 24."}, Case{3, 20, "at least 80 x 24."},
+        Case{3, 9, "At least 80 x 24"}, Case{1, 12, "80x24"}, Case{2, 5, "80x24"}, Case{0, 0, ""}}) {
+    std::istringstream lines(Screen(c.rows, c.columns));
+    std::string words, word;
+    while (lines >> word) words += (words.empty() ? "" : " ") + word;
+    EXPECT_NE(words.find(c.words), std::string::npos) << c.rows << " x " << c.columns << ": " << words;
+  }
   EXPECT_EQ(Row(0).size(), 6u);
 }
 

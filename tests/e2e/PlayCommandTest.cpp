@@ -1,7 +1,9 @@
 // The scripted run of the command line: `tabuleiro play`.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -61,13 +63,50 @@ TEST(PlayCommand, ReportsAndSkipsATapTheRulesIgnore) {
 TEST(PlayCommand, BadArgumentsGetAMessageAndStatusTwo) {
   tests::TempDir dir;
   const std::string data = " --data-dir " + dir.Path().string();
-  for (const char* arguments : {"play", "play --taps 2-1", "play --taps 0-6", "play --taps 0-1,,0-2",
-                                "play --taps 0-1 --players 3", "play --taps 0-1 --variant xadrez",
-                                "play --taps 0-1 --variant pia", "play --taps 0-1 --bogus", "play --taps"}) {
+  for (const char* arguments :
+       {"play", "play --taps 2-1", "play --taps 0-6", "play --taps 0-1,,0-2", "play --taps 0-1 --players 3",
+        "play --taps 0-1 --variant xadrez", "play --taps 0-1 --variant pia", "play --taps 0-1 --bogus",
+        "play --taps", "play --taps ''", "play --taps=", "play --taps 0-1 --verbose=garbage",
+        "play --taps 0-1 --headless=yes"}) {
     SCOPED_TRACE(arguments);
     const Outcome run = RunTabuleiro(arguments + data, true);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output.rfind("tabuleiro: ", 0), 0u) << run.output;
+  }
+}
+
+TEST(PlayCommand, TapsLeftWhenTheMatchEndsAreReportedAfterTheResult) {
+  tests::TempDir dir;
+  std::vector<std::string> taps;
+  for (int n = 0; n < 120; ++n) taps.push_back("0-" + std::to_string(n % 6));
+  std::string list;
+  for (const std::string& tap : taps) list += (list.empty() ? "" : ",") + tap;
+  const Outcome run =
+      RunTabuleiro("play --level 2 --seed 1 --taps " + list + " --data-dir " + dir.Path().string());
+  EXPECT_EQ(run.status, 0);
+  const std::vector<nlohmann::json> lines = Lines(run.output);
+  const auto result =
+      std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.contains("result"); });
+  ASSERT_NE(result, lines.end());
+  ASSERT_TRUE((*result)["result"].is_object()) << "the match did not end: " << run.output;
+  const std::size_t left = static_cast<std::size_t>(lines.end() - result - 1);
+  ASSERT_GT(left, 0u);
+  for (std::size_t i = 0; i < left; ++i) {
+    EXPECT_EQ(result[static_cast<std::ptrdiff_t>(i + 1)],
+              (nlohmann::json{{"skipped", taps[taps.size() - left + i]}, {"reason", "the match is over"}}));
+  }
+}
+
+// A data folder that cannot be one is named, with what is wrong with it.
+TEST(PlayCommand, AnUnusableDataFolderIsNamedWithWhatIsWrong) {
+  tests::TempDir dir;
+  std::ofstream(dir / "file") << "x";
+  for (const std::filesystem::path& data : {dir / "file", dir / "file" / "sub"}) {
+    // The message comes before the run prints anything.
+    const Outcome run = RunTabuleiro("play --taps 0-3 --data-dir " + data.string(), true);
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n') + 1),
+              "tabuleiro: cannot use the data folder " + data.string() + ": " + (dir / "file").string() +
+                  " is a file, not a folder\n");
   }
 }
 

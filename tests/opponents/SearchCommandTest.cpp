@@ -41,6 +41,32 @@ TEST(SearchCommandTest, LevelZeroListsTheCandidates) {
             "{\"candidates\":[4,5]}\n");
 }
 
+// A position where row 1 may not move gets a line that says why and status 1, at every level.
+TEST(SearchCommandTest, APositionWithNoMoveSaysSo) {
+  struct Case {
+    const char* board;
+    const char* captured;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"0,0,0,0,0,0,0,0,0,0,0,0", "24,24", "{\"error\":\"row 1 has no move: it has no seeds\"}\n"},
+      {"3,0,0,0,0,0,0,0,0,0,0,0", "22,23", "{\"error\":\"row 1 has no move: it has no seeds\"}\n"},
+      {"0,0,0,0,0,0,1,0,0,2,0,0", "22,23",
+       "{\"error\":\"row 1 has no move: row 0 has no seeds and no pit of row 1 reaches it\"}\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* level : {"0", "1", "2"}) {
+      std::ostringstream out;
+      EXPECT_EQ(
+          RunSearchCommand(
+              {"seca", "--board", c.board, "--captured", c.captured, "--moves", "40", "--level", level}, out),
+          1)
+          << c.board << " at level " << level;
+      EXPECT_EQ(out.str(), c.line) << c.board << " at level " << level;
+    }
+  }
+}
+
 TEST(SearchCommandTest, SearchesWithALearnedTableFile) {
   tests::TempDir dir;
   // One seed on each side walks a pit a move; after four moves the leaf reads the learned value.

@@ -75,9 +75,9 @@ TEST_F(DataFolderFilesTest, EnsureReportsAFolderThatCannotBeMade) {
     const DataFolder blocked(root);
     std::string error;
     EXPECT_FALSE(blocked.Ensure(&error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, (dir / "blocker").string() + " is a file, not a folder");
     EXPECT_FALSE(blocked.WriteTextAtomically("a.json", "b", &error));
-    EXPECT_THAT(error, HasSubstr("data folder"));
+    EXPECT_THAT(error, HasSubstr("data folder " + root.string()));
   }
 }
 
