@@ -18,8 +18,9 @@ TEST(CommandLine, ValuesForFlagsAndBadTapNamesGetAMessageAndStatusTwo) {
     std::string message;
   };
   const Case cases[] = {
-      {"--headless --verbose=garbage", "tabuleiro: --verbose takes no value, not 'garbage'\n"},
-      {"--terminal=yes", "tabuleiro: --terminal takes no value, not 'yes'\n"},
+      // The variant no game can start with keeps a run that takes the value from going on.
+      {"--headless --verbose=garbage --variant pia", "tabuleiro: --verbose takes no value, not 'garbage'\n"},
+      {"--terminal=yes --variant pia", "tabuleiro: --terminal takes no value, not 'yes'\n"},
       {"train --games 1 --verbose=1", "tabuleiro: --verbose takes no value, not '1'\n"},
       {"screenshot" + picture + " --verbose=", "tabuleiro: --verbose takes no value, not ''\n"},
       {"screenshot" + picture + " --after-taps 9-9",
