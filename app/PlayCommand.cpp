@@ -20,7 +20,7 @@ completed move: {"move":N,"vez":V,"board":[12 counts],"captured":[C0,C1]}, then
 {"result":{"totals":[T0,T1],"panel":"win"|"lose"|"draw"}} when the match ends, or
 {"result":null} when the taps run out first. Other lines are JSON objects too: panels answered,
 and taps not played, {"skipped":"R-P","reason":...}, because the rules ignored them or because the
-match was over (those come after the result). Panels that only wait for an answer are answered
+match was over; the result is always the last line. Panels that only wait for an answer are answered
 "play on"; the false-fire panel is answered with its continue control, which counts the match.
 
 Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects are named. A tap

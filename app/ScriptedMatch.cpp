@@ -56,19 +56,26 @@ Json BoardLine(int move) {
 
 int ScriptedMatch::Play(const std::vector<std::string>& taps) {
   std::size_t next = 0;
-  const int status = Play([&]() -> std::optional<std::string> {
+  const int status = PlayTaps([&]() -> std::optional<std::string> {
     if (next == taps.size()) return std::nullopt;
     return taps[next++];
   });
-  // Taps the script still holds when the match ended never reached the board.
-  if (status == 0 && matchOver_) {
-    for (; next < taps.size(); ++next)
-      out_ << Json{{"skipped", taps[next]}, {"reason", "the match is over"}}.dump() << '\n';
-  }
-  return status;
+  if (status != 0) return status;
+  // Taps the script still holds when the match ended never reached the board; the result stays
+  // the last line.
+  for (; next < taps.size(); ++next)
+    out_ << Json{{"skipped", taps[next]}, {"reason", "the match is over"}}.dump() << '\n';
+  out_ << result_ << '\n';
+  return 0;
 }
 
 int ScriptedMatch::Play(const TapSource& nextTap) {
+  const int status = PlayTaps(nextTap);
+  if (status == 0) out_ << result_ << '\n';
+  return status;
+}
+
+int ScriptedMatch::PlayTaps(const TapSource& nextTap) {
   // The computer's choice is taken in the frame its search began, so that the match does not
   // depend on how fast this machine searches.
   if (auto* ai = engine_.FindComponent<AiSecaMedio>()) ai->lockstep = true;
@@ -78,10 +85,7 @@ int ScriptedMatch::Play(const TapSource& nextTap) {
       out_ << Json{{"error", "the game stopped answering"}}.dump() << '\n';
       return 1;
     }
-    if (wait == Wait::MatchOver) {
-      matchOver_ = true;
-      return 0;
-    }
+    if (wait == Wait::MatchOver) return 0;
     std::optional<std::string> tap = nextTap();
     if (!tap) break;
     engine::SceneObject* pit = engine_.Find(*tap);
@@ -95,7 +99,7 @@ int ScriptedMatch::Play(const TapSource& nextTap) {
       out_ << Json{{"skipped", *tap}, {"reason", "the rules ignored it"}}.dump() << '\n';
     }
   }
-  out_ << Json{{"result", nullptr}}.dump() << '\n';
+  result_ = Json{{"result", nullptr}}.dump();
   return 0;
 }
 
@@ -103,7 +107,7 @@ ScriptedMatch::Wait ScriptedMatch::WaitForInput() {
   const double deadline = engine_.time().realtime + kPatience;
   while (engine_.time().realtime < deadline) {
     if (std::string result = ShownResult(); !result.empty()) {
-      ReportResult(result);
+      result_ = ResultLine(result);
       return Wait::MatchOver;
     }
     if (InputOpen()) return Wait::InputOpen;
@@ -153,9 +157,8 @@ std::string ScriptedMatch::ShownResult() const {
   return {};
 }
 
-void ScriptedMatch::ReportResult(const std::string& panel) {
-  out_ << Json{{"result", {{"totals", {Master::somaPlayer1, Master::somaPlayer2}}, {"panel", panel}}}}.dump()
-       << '\n';
+std::string ScriptedMatch::ResultLine(const std::string& panel) {
+  return Json{{"result", {{"totals", {Master::somaPlayer1, Master::somaPlayer2}}, {"panel", panel}}}}.dump();
 }
 
 bool ScriptedMatch::InputOpen() const {

@@ -34,6 +34,10 @@ class ScriptedMatch {
  private:
   enum class Wait { InputOpen, MatchOver, Stuck };
 
+  // Plays the taps until the match ends, the taps run out or the game stops answering; the result
+  // line is left in result_ for the caller to print last.
+  int PlayTaps(const TapSource& nextTap);
+
   // Steps frames, answering panels and reporting moves, until input opens or the match is over.
   Wait WaitForInput();
   // One frame, then the reports it calls for.
@@ -42,7 +46,7 @@ class ScriptedMatch {
   void AnswerPanels();
   // "win", "lose" or "draw" when a result panel is shown; empty otherwise.
   std::string ShownResult() const;
-  void ReportResult(const std::string& panel);
+  static std::string ResultLine(const std::string& panel);
   bool InputOpen() const;
   bool Shown(const char* name) const;
 
@@ -52,7 +56,7 @@ class ScriptedMatch {
   int iteracoesSeen_ = 0;
   bool falseFireReported_ = false;
   engine::SceneObject* answeredPanel_ = nullptr;
-  bool matchOver_ = false;
+  std::string result_;  // the result line, once the run is over
 };
 
 }  // namespace tabuleiro::app

@@ -75,7 +75,7 @@ TEST(PlayCommand, BadArgumentsGetAMessageAndStatusTwo) {
   }
 }
 
-TEST(PlayCommand, TapsLeftWhenTheMatchEndsAreReportedAfterTheResult) {
+TEST(PlayCommand, TapsLeftWhenTheMatchEndsAreReportedBeforeTheResult) {
   tests::TempDir dir;
   std::vector<std::string> taps;
   for (int n = 0; n < 120; ++n) taps.push_back("0-" + std::to_string(n % 6));
@@ -85,16 +85,15 @@ TEST(PlayCommand, TapsLeftWhenTheMatchEndsAreReportedAfterTheResult) {
       RunTabuleiro("play --level 2 --seed 1 --taps " + list + " --data-dir " + dir.Path().string());
   EXPECT_EQ(run.status, 0);
   const std::vector<nlohmann::json> lines = Lines(run.output);
-  const auto result =
-      std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.contains("result"); });
-  ASSERT_NE(result, lines.end());
-  ASSERT_TRUE((*result)["result"].is_object()) << "the match did not end: " << run.output;
-  const std::size_t left = static_cast<std::size_t>(lines.end() - result - 1);
-  ASSERT_GT(left, 0u);
-  for (std::size_t i = 0; i < left; ++i) {
-    EXPECT_EQ(result[static_cast<std::ptrdiff_t>(i + 1)],
-              (nlohmann::json{{"skipped", taps[taps.size() - left + i]}, {"reason", "the match is over"}}));
-  }
+  ASSERT_FALSE(lines.empty());
+  ASSERT_TRUE(lines.back()["result"].is_object()) << "the match did not end: " << run.output;
+  // Before the result, the taps that came too late, in their order.
+  const std::string tooLate = "the match is over";
+  std::size_t left = 0;
+  while (left + 1 < lines.size() && lines[lines.size() - 2 - left].value("reason", "") == tooLate) ++left;
+  ASSERT_GT(left, 0u) << run.output;
+  for (std::size_t i = 0; i < left; ++i)
+    EXPECT_EQ(lines[lines.size() - 1 - left + i]["skipped"], taps[taps.size() - left + i]);
 }
 
 // A data folder that cannot be one is named, with what is wrong with it.
