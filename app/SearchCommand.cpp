@@ -1,9 +1,7 @@
 #include "app/SearchCommand.h"
 
-#include <fstream>
 #include <iostream>
 #include <numeric>
-#include <sstream>
 
 #include "app/CommandLine.h"
 #include "core/SecaSowing.h"
@@ -49,13 +47,17 @@ const char* WhyNoMove(const SecaGrid& board) {
 }
 
 void ReadTable(const std::string& path, SecaLearnedTable& table) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("--table: cannot read '" + path + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string error;
-  if (!table.ParseJson(text.str(), &error))
-    throw UsageError("--table: '" + path + "' is malformed: " + error);
+  switch (table.ReadFile(path, &error)) {
+    case SecaLearnedTable::FileRead::kRead:
+      return;
+    case SecaLearnedTable::FileRead::kMissing:
+      throw UsageError("--table: cannot read '" + path + "': it does not exist");
+    case SecaLearnedTable::FileRead::kUnreadable:
+      throw UsageError("--table: cannot read '" + path + "': " + error);
+    case SecaLearnedTable::FileRead::kMalformed:
+      throw UsageError("--table: '" + path + "' is malformed: " + error);
+  }
 }
 
 }  // namespace

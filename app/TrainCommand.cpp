@@ -91,33 +91,34 @@ void RequireWritableFolder(const std::string& option, const std::filesystem::pat
 // is there but cannot be used stops the command before anything is trained or overwritten.
 void LoadChosenTable(const TableFile& table, SecaLearnedTable& learned) {
   std::string error;
-  learned.Clear();
-  std::error_code code;
-  if (!std::filesystem::exists(table.Path(), code)) return;
-  const std::optional<std::string> text = files::DataFolder(table.folder).ReadText(table.name);
-  if (!text) throw UsageError("--table: cannot read '" + table.Path().string() + "'");
-  if (!learned.ParseJson(*text, &error))
-    throw UsageError("--table: '" + table.Path().string() + "' is not a learned table: " + error);
+  switch (learned.ReadFile(table.Path(), &error)) {
+    case SecaLearnedTable::FileRead::kRead:
+    case SecaLearnedTable::FileRead::kMissing:
+      return;
+    case SecaLearnedTable::FileRead::kUnreadable:
+      throw UsageError("--table: cannot read '" + table.Path().string() + "': " + error);
+    case SecaLearnedTable::FileRead::kMalformed:
+      throw UsageError("--table: '" + table.Path().string() + "' is not a learned table: " + error);
+  }
 }
 
-// Writes the table, replacing the file whole; the data folder's own table goes through the table's
-// Save. False, with the reason in `error`, when it could not be written: the previous file is kept.
-bool SaveTable(const TableFile& table, const SecaLearnedTable& learned, engine::Log& log,
-               std::string* error) {
-  const files::DataFolder folder(table.folder);
-  if (table.name != SecaLearnedTable::kFileName)
-    return folder.WriteTextAtomically(table.name, learned.ToJson(), error);
-  return learned.Save(folder, [&](const std::string& line) {
-    log.Write(line);
-    *error = line;
-  });
+// Saves the table, merged with what another copy of the game saved to the file meanwhile. False,
+// with the reason in `error`, when it could not be written: the previous file is kept.
+bool SaveTable(const TableFile& table, SecaLearnedTable& learned, engine::Log& log, std::string* error) {
+  return learned.Save(
+      files::DataFolder(table.folder),
+      [&](const std::string& line) {
+        log.Write(line);
+        *error = line;
+      },
+      table.name);
 }
 
 // Plays until `games` matches have ended or a stop signal comes, saving the table after every
 // `saveEvery` matches or at the first match end a minute after the last save. A failed save is
 // reported and the run goes on: the file keeps the last table that was saved. True when stopped by
 // a signal.
-bool PlayMatches(engine::Engine& engine, const TreinoController& treino, const SecaLearnedTable& learned,
+bool PlayMatches(engine::Engine& engine, const TreinoController& treino, SecaLearnedTable& learned,
                  const TableFile& table, int games, int saveEvery, const InterruptGuard& guard) {
   using Clock = std::chrono::steady_clock;
   int ended = 0;

@@ -17,6 +17,7 @@ int AiSecaMedio::nivel = 0;
 
 AiSecaMedio::~AiSecaMedio() {
   FinishWorker();
+  transpositiontable.FinishLoading();  // its log goes to loadLog_
 }
 
 void AiSecaMedio::Awake() {
@@ -24,9 +25,28 @@ void AiSecaMedio::Awake() {
     nivel = ReadStoredInt(engine(), keys::kGLevel, stored::kLevel);
   transpositiontable.ResetGameHeuristica();
   if (const files::DataFolder* folder = engine().services().dataFolder) {
-    transpositiontable.Load(*folder, [this](const std::string& line) { engine().log().Write(line); });
+    // A big table takes a while to read: the match starts meanwhile.
+    transpositiontable.StartLoading(*folder, [this](const std::string& line) {
+      const std::lock_guard<std::mutex> hold(signalMutex_);
+      loadLog_.push_back(line);
+    });
+  } else {
+    engine().log().Write("transposition table: 0");
   }
-  engine().log().Write("transposition table: " + std::to_string(transpositiontable.Size()));
+}
+
+void AiSecaMedio::Update() {
+  PassOnLoadLog();
+}
+
+void AiSecaMedio::PassOnLoadLog() {
+  std::vector<std::string> lines;
+  {
+    const std::lock_guard<std::mutex> hold(signalMutex_);
+    if (loadLog_.empty()) return;
+    lines.swap(loadLog_);
+  }
+  for (const std::string& line : lines) engine().log().Write(line);
 }
 
 void AiSecaMedio::OnApplicationQuit() {
@@ -36,6 +56,8 @@ void AiSecaMedio::OnApplicationQuit() {
 
 void AiSecaMedio::OnDestroy() {
   FinishWorker();
+  transpositiontable.FinishLoading();
+  PassOnLoadLog();
 }
 
 void AiSecaMedio::FinishWorker() {
@@ -129,6 +151,7 @@ void AiSecaMedio::JsonConverter() {
   const files::DataFolder* folder = engine().services().dataFolder;
   if (folder == nullptr) return;
   transpositiontable.Save(*folder, [this](const std::string& line) { engine().log().Write(line); });
+  PassOnLoadLog();
 }
 
 }  // namespace tabuleiro

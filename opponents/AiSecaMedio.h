@@ -20,7 +20,8 @@ namespace tabuleiro {
 // The Seca computer opponent, on the holder of the rules components. JogadaAI chooses a column of
 // row 1 of the scratch board and leaves it in idCampo when the routine ends. The search runs on a
 // worker thread started for each move, while the routine looks for its result once per frame; the
-// learned table is read at scene start and written at the end of each match and at quit.
+// learned table is read on a thread of its own from scene start (the first search waits for it) and
+// written at the end of each match and at quit.
 class AiSecaMedio : public engine::Component {
  public:
   static int idCampo;
@@ -42,6 +43,7 @@ class AiSecaMedio : public engine::Component {
   ~AiSecaMedio() override;
 
   void Awake() override;
+  void Update() override;
   void OnApplicationQuit() override;
   void OnDestroy() override;
 
@@ -62,6 +64,8 @@ class AiSecaMedio : public engine::Component {
   // The worker thread's body: the search, then the recording.
   void CallMax(const Move& move);
   void FinishWorker();
+  // Writes what the table's loading thread had to say to the log, which only this thread may write.
+  void PassOnLoadLog();
   // The routine's look at a flag the worker sets, once per frame. The look waits a little for it
   // (at most 2 ms), so that frames stepped without real time between them (headless runs, the
   // training) see a quick search end within a frame or two; a longer search leaves the frame loop
@@ -77,6 +81,7 @@ class AiSecaMedio : public engine::Component {
   std::condition_variable signal_;
   SecaSearchResult result_;
   std::vector<std::string> workerLog_;
+  std::vector<std::string> loadLog_;  // under signalMutex_
 };
 
 }  // namespace tabuleiro

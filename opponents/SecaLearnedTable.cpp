@@ -1,152 +1,252 @@
 #include "opponents/SecaLearnedTable.h"
 
-#include <algorithm>
+#include <sys/stat.h>
+
 #include <charconv>
 #include <filesystem>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <system_error>
+#include <utility>
 
-#include "opponents/SecaPositionKey.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/FileLock.h"
+#include "platform/files/FileReader.h"
 
 namespace tabuleiro {
 namespace {
 
-// A name beside the table file that no earlier kept-aside file uses.
-std::filesystem::path AsideName(const files::DataFolder& folder) {
-  const std::string base = std::string(SecaLearnedTable::kFileName) + ".malformed";
+constexpr std::string_view kLockSuffix = ".lock";
+
+std::string_view Why(SecaLearnedTable::FileRead read) {
+  return read == SecaLearnedTable::FileRead::kMalformed ? "malformed" : "unreadable";
+}
+
+// Renames a table file that could not be used to a name beside it that no earlier kept-aside file
+// uses, so that it is neither lost nor written over. What happened is added to `lines`.
+bool MoveAside(const files::DataFolder& folder, std::string_view fileName, SecaLearnedTable::FileRead read,
+               const std::string& error, std::string_view outcome, std::vector<std::string>& lines) {
+  const std::string base = std::string(fileName) + "." + std::string(Why(read));
   std::error_code code;
-  std::filesystem::path candidate = folder.PathOf(base);
-  for (int n = 2; std::filesystem::exists(candidate, code); ++n) {
-    candidate = folder.PathOf(base + "-" + std::to_string(n));
+  std::filesystem::path aside = folder.PathOf(base);
+  for (int n = 2; std::filesystem::exists(aside, code); ++n) aside = folder.PathOf(base + "-" + std::to_string(n));
+  std::filesystem::rename(folder.PathOf(fileName), aside, code);
+  const std::string what = "transposition table: " + std::string(Why(read)) + " (" + error + ")";
+  if (code) {
+    lines.push_back(what + ", and it could not be moved aside (" + code.message() + "); " + std::string(outcome));
+    return false;
   }
-  return candidate;
+  lines.push_back(what + ", kept as " + aside.filename().string() + "; " + std::string(outcome));
+  return true;
 }
 
 }  // namespace
 
+SecaLearnedTable::~SecaLearnedTable() {
+  FinishLoading();
+}
+
+std::unique_lock<std::mutex> SecaLearnedTable::HoldLoaded() const {
+  std::unique_lock<std::mutex> hold(mutex_);
+  loaded_.wait(hold, [this] { return !loading_; });
+  return hold;
+}
+
 std::size_t SecaLearnedTable::Size() const {
-  std::lock_guard<std::mutex> hold(mutex_);
-  return packed_.Size() + verbatim_.size();
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
+  return entries_.Size();
 }
 
 std::optional<int> SecaLearnedTable::Find(std::string_view key) const {
-  std::lock_guard<std::mutex> hold(mutex_);
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
   return FindLocked(key);
 }
 
 std::optional<int> SecaLearnedTable::FindLocked(std::string_view key) const {
-  if (const auto packed = SecaPositionKey::PackText(key)) {
-    const int* value = packed_.Find(*packed);
-    return value == nullptr ? std::nullopt : std::optional<int>(*value);
-  }
-  const auto found = verbatim_.find(key);
-  return found == verbatim_.end() ? std::nullopt : std::optional<int>(found->second);
+  return entries_.Find(key);
 }
 
 void SecaLearnedTable::SetLocked(const std::string& key, int value) {
-  if (const auto packed = SecaPositionKey::PackText(key)) {
-    packed_.Set(*packed, value);
-  } else {
-    verbatim_[key] = value;
-  }
+  entries_.Set(key, value);
+  changed_.Set(key, value);
 }
 
 std::map<std::string, int> SecaLearnedTable::Entries() const {
-  std::lock_guard<std::mutex> hold(mutex_);
-  std::map<std::string, int> entries(verbatim_.begin(), verbatim_.end());
-  packed_.ForEach([&](std::uint64_t key, int value) { entries[SecaPositionKey::TextOfPacked(key)] = value; });
-  return entries;
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
+  return entries_.ByText();
 }
 
 void SecaLearnedTable::Clear() {
-  std::lock_guard<std::mutex> hold(mutex_);
-  packed_.Clear();
-  verbatim_.clear();
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
+  entries_.Clear();
+  changed_.Clear();
+}
+
+void SecaLearnedTable::Install(SecaTableEntries entries, std::optional<FileStamp> stamp) {
+  entries_ = std::move(entries);
+  changed_.Clear();
+  stamp_ = stamp;
 }
 
 bool SecaLearnedTable::ParseJson(std::string_view text, std::string* error) {
-  const auto fail = [&](std::string why) {
-    if (error != nullptr) *error = std::move(why);
-    return false;
-  };
-  Clear();
-  const nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (parsed.is_discarded()) return fail("not JSON");
-  if (!parsed.is_object()) return fail("not a JSON object");
-  for (const auto& [key, value] : parsed.items()) {
-    if (!value.is_number_integer()) return fail("the value of \"" + key + "\" is not an integer");
-    const bool fits =
-        value.is_number_unsigned()
-            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-            : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                  value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (!fits) return fail("the value of \"" + key + "\" is out of range");
-  }
-  std::lock_guard<std::mutex> hold(mutex_);
-  for (const auto& [key, value] : parsed.items()) SetLocked(key, value.get<int>());
-  return true;
+  SecaTableEntries parsed;
+  bool given = false;
+  const bool read = parsed.ReadJson(
+      [&] {
+        const std::string_view piece = given ? std::string_view() : text;
+        given = true;
+        return piece;
+      },
+      error);
+  if (!read) parsed.Clear();
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
+  Install(std::move(parsed), std::nullopt);
+  return read;
 }
 
 std::string SecaLearnedTable::ToJson() const {
-  std::vector<std::pair<std::uint64_t, int>> boards;
-  std::string text = "{";
-  {
-    std::lock_guard<std::mutex> hold(mutex_);
-    boards.reserve(packed_.Size());
-    packed_.ForEach([&](std::uint64_t key, int value) { boards.emplace_back(key, value); });
-    for (const auto& [key, value] : verbatim_) {
-      if (text.size() > 1) text += ',';
-      text += nlohmann::json(key).dump();
-      text += ':';
-      text += std::to_string(value);
-    }
-  }
-  // Board keys need no escaping; sorting them keeps the file the same for the same table.
-  std::sort(boards.begin(), boards.end());
-  text.reserve(text.size() + boards.size() * 40);
-  for (const auto& [key, value] : boards) {
-    if (text.size() > 1) text += ',';
-    text += '"';
-    text += SecaPositionKey::TextOfPacked(key);
-    text += "\":";
-    text += std::to_string(value);
-  }
-  text += '}';
+  std::string text;
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
+  entries_.WriteJson([&](std::string_view piece) {
+    text += piece;
+    return true;
+  });
   return text;
 }
 
-void SecaLearnedTable::Load(const files::DataFolder& folder, const Log& log) {
-  Clear();
-  const std::filesystem::path path = folder.PathOf(kFileName);
-  std::error_code code;
-  if (!std::filesystem::exists(path, code)) return;
-  const std::optional<std::string> text = folder.ReadText(kFileName);
-  if (!text) {
-    log("transposition table: cannot read " + path.string() + "; starting empty");
-    return;
-  }
-  std::string error;
-  if (ParseJson(*text, &error)) return;
-  const std::filesystem::path aside = AsideName(folder);
-  std::filesystem::rename(path, aside, code);
-  if (code) {
-    log("transposition table: malformed (" + error + "), and it could not be moved aside (" + code.message() +
-        "); starting empty");
-  } else {
-    log("transposition table: malformed (" + error + "), kept as " + aside.filename().string() +
-        "; starting empty");
-  }
+std::optional<SecaLearnedTable::FileStamp> SecaLearnedTable::StampOf(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileStamp{status.st_dev, status.st_ino, static_cast<std::uintmax_t>(status.st_size),
+                   status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec};
 }
 
-bool SecaLearnedTable::Save(const files::DataFolder& folder, const Log& log) const {
-  // The text is made under the lock; the slow disk work is not.
-  const std::string text = ToJson();
+SecaLearnedTable::FileRead SecaLearnedTable::ReadEntries(const std::filesystem::path& path,
+                                                         SecaTableEntries& entries, std::string* error) {
+  files::FileReader reader(path);
+  if (reader.Missing()) return FileRead::kMissing;
+  const bool read = reader.Error().empty() && entries.ReadJson([&] { return reader.Next(); }, error);
+  if (!reader.Error().empty()) {
+    if (error != nullptr) *error = reader.Error();
+    entries.Clear();
+    return FileRead::kUnreadable;
+  }
+  if (!read) {
+    entries.Clear();
+    return FileRead::kMalformed;
+  }
+  return FileRead::kRead;
+}
+
+SecaTableEntries SecaLearnedTable::ReadFolder(const files::DataFolder& folder, std::optional<FileStamp>& stamp,
+                                              std::vector<std::string>& lines) {
+  const std::filesystem::path path = folder.PathOf(kFileName);
+  // Taking turns with the saves of other copies makes their unfinished new files safe to remove; a
+  // folder that cannot hold the lock file is only read.
+  const files::FileLock lock(folder.PathOf(std::string(kFileName) + std::string(kLockSuffix)));
+  if (lock.Held()) {
+    if (const int removed = folder.RemoveUnfinishedWrites(kFileName); removed > 0)
+      lines.push_back("transposition table: removed " + std::to_string(removed) + " unfinished save(s)");
+  }
+  stamp = StampOf(path);
+  SecaTableEntries entries;
   std::string error;
-  if (folder.WriteTextAtomically(kFileName, text, &error)) return true;
-  log("transposition table: not saved: " + error);
-  return false;
+  const FileRead read = ReadEntries(path, entries, &error);
+  if (read == FileRead::kUnreadable || read == FileRead::kMalformed) {
+    MoveAside(folder, kFileName, read, error, "starting empty", lines);
+    stamp.reset();
+  }
+  return entries;
+}
+
+void SecaLearnedTable::Load(const files::DataFolder& folder, const Log& log) {
+  FinishLoading();
+  std::optional<FileStamp> stamp;
+  std::vector<std::string> lines;
+  SecaTableEntries entries = ReadFolder(folder, stamp, lines);
+  {
+    const std::unique_lock<std::mutex> hold = HoldLoaded();
+    Install(std::move(entries), stamp);
+  }
+  for (const std::string& line : lines) log(line);
+}
+
+void SecaLearnedTable::StartLoading(const files::DataFolder& folder, Log log) {
+  FinishLoading();
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    loading_ = true;
+  }
+  loader_ = std::thread([this, folder = files::DataFolder(folder), log = std::move(log)] {
+    std::optional<FileStamp> stamp;
+    std::vector<std::string> lines;
+    SecaTableEntries entries = ReadFolder(folder, stamp, lines);
+    lines.push_back("transposition table: " + std::to_string(entries.Size()));
+    // Said before the table is taken into use, so that whoever waited for it finds them said.
+    for (const std::string& line : lines) log(line);
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      Install(std::move(entries), stamp);
+      loading_ = false;
+    }
+    loaded_.notify_all();
+  });
+}
+
+void SecaLearnedTable::FinishLoading() {
+  if (loader_.joinable()) loader_.join();
+}
+
+SecaLearnedTable::FileRead SecaLearnedTable::ReadFile(const std::filesystem::path& path, std::string* error) {
+  FinishLoading();
+  const std::optional<FileStamp> stamp = StampOf(path);
+  SecaTableEntries entries;
+  const FileRead read = ReadEntries(path, entries, error);
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
+  Install(std::move(entries), read == FileRead::kRead ? stamp : std::nullopt);
+  return read;
+}
+
+bool SecaLearnedTable::Save(const files::DataFolder& folder, const Log& log, std::string_view fileName) {
+  std::vector<std::string> lines;
+  const auto report = [&](bool saved) {
+    for (const std::string& line : lines) log(line);
+    return saved;
+  };
+  const auto fail = [&](const std::string& why) {
+    lines.push_back("transposition table: not saved: " + why);
+    return report(false);
+  };
+  // The loading thread takes the file's lock too: it must be done before this save takes it.
+  FinishLoading();
+  const std::filesystem::path path = folder.PathOf(fileName);
+  std::string error;
+  if (path.empty()) return fail("not a plain file name: \"" + std::string(fileName) + "\"");
+  if (!folder.Ensure(&error)) return fail("data folder " + folder.Root().string() + ": " + error);
+  const files::FileLock lock(folder.PathOf(std::string(fileName) + std::string(kLockSuffix)), &error);
+  if (!lock.Held()) return fail(error);
+  folder.RemoveUnfinishedWrites(fileName);
+
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
+  // What another copy saved since this table read or wrote the file joins it, except where this one
+  // learned a value of its own.
+  if (!stamp_ || StampOf(path) != stamp_) {
+    SecaTableEntries disk;
+    const FileRead read = ReadEntries(path, disk, &error);
+    if ((read == FileRead::kUnreadable || read == FileRead::kMalformed) &&
+        !MoveAside(folder, fileName, read, error, "not saved over", lines))
+      return report(false);
+    disk.packed.ForEach([&](std::uint64_t key, int value) {
+      if (changed_.packed.Find(key) == nullptr) entries_.packed.Set(key, value);
+    });
+    for (const auto& [key, value] : disk.verbatim) {
+      if (!changed_.verbatim.contains(key)) entries_.verbatim[key] = value;
+    }
+  }
+  if (!folder.WriteAtomically(
+          fileName, [&](const files::DataFolder::Writer& write) { return entries_.WriteJson(write); }, &error))
+    return fail(error);
+  changed_.Clear();
+  stamp_ = StampOf(path);
+  return report(true);
 }
 
 void SecaLearnedTable::ResetGameHeuristica() {
@@ -159,7 +259,7 @@ void SecaLearnedTable::ResetGameHeuristica() {
 }
 
 void SecaLearnedTable::AddCase(const std::string& key, int value, const Record& record) {
-  std::lock_guard<std::mutex> hold(mutex_);
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
   record(key, value);
   const std::optional<int> stored = FindLocked(key);
   if (!stored || *stored != value) SetLocked(key, value);
@@ -167,7 +267,7 @@ void SecaLearnedTable::AddCase(const std::string& key, int value, const Record& 
 
 void SecaLearnedTable::OneStepBackTracking(const std::string& key, int numPedrasPlayer, int numPedrasAI,
                                            int value, const Record& record, const Log& log) {
-  std::lock_guard<std::mutex> hold(mutex_);
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
   heuristica_.push_back(value);
   capturedAI_.push_back(numPedrasAI);
   capturedPlayer_.push_back(numPedrasPlayer);
@@ -196,7 +296,7 @@ void SecaLearnedTable::ManyStepBackTracking(int index, int newValue, const Recor
 }
 
 void SecaLearnedTable::SetHeuristic(const std::string& caso, int value, const Record& record) {
-  std::lock_guard<std::mutex> hold(mutex_);
+  const std::unique_lock<std::mutex> hold = HoldLoaded();
   SetHeuristicLocked(caso, value, record);
 }
 

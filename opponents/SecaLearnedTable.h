@@ -1,15 +1,20 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "opponents/PackedPositionMap.h"
+#include "opponents/SecaTableEntries.h"
 
 namespace tabuleiro {
 namespace files {
@@ -21,7 +26,12 @@ class DataFolder;
 // from the file is kept as text, so that saving writes back everything that was loaded.
 //
 // Every public operation takes the lock itself, except that a search reads the packed entries
-// through WithEntries, which holds the lock for as long as the search runs.
+// through WithEntries, which holds the lock for as long as the search runs. While the table is
+// being loaded on its own thread, whatever reads or changes the values waits for the load; the
+// learning lists and the lock itself (Mutex) are never held up by it.
+//
+// Several copies of the game may share one data folder: a save merges with what the others saved
+// since this copy read the file, under a lock file beside it.
 class SecaLearnedTable {
  public:
   static constexpr std::string_view kFileName = "transpositiontable.json";
@@ -31,11 +41,19 @@ class SecaLearnedTable {
   // called with the table's lock held, which is also the lock of the hand-over slot.
   using Record = std::function<void(const std::string& key, int value)>;
 
+  // How reading a table file went.
+  enum class FileRead { kRead, kMissing, kUnreadable, kMalformed };
+
+  SecaLearnedTable() = default;
+  ~SecaLearnedTable();
+  SecaLearnedTable(const SecaLearnedTable&) = delete;
+  SecaLearnedTable& operator=(const SecaLearnedTable&) = delete;
+
   // Runs `read` on the packed entries with the lock held.
   template <typename Read>
   decltype(auto) WithEntries(Read&& read) const {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return read(static_cast<const PackedPositionMap&>(packed_));
+    const std::unique_lock<std::mutex> hold = HoldLoaded();
+    return read(static_cast<const PackedPositionMap&>(entries_.packed));
   }
   // The lock itself, for those (the back-end hand-over slot) who share it.
   std::mutex& Mutex() const { return mutex_; }
@@ -51,12 +69,25 @@ class SecaLearnedTable {
   bool ParseJson(std::string_view text, std::string* error);
   std::string ToJson() const;
 
-  // Reads "transpositiontable.json" from the folder. A missing file gives an empty table silently; a
-  // malformed one is reported, renamed aside (so nothing is lost) and gives an empty table.
+  // Reads "transpositiontable.json" from the folder. A missing file gives an empty table silently; one that cannot be
+  // read or is malformed is reported, renamed aside (so nothing is lost, and no save writes over
+  // it) and gives an empty table. Unfinished new files that interrupted saves left are removed.
   void Load(const files::DataFolder& folder, const Log& log);
-  // Writes the whole table to a new file and renames it over the old one, so that an interrupted
-  // save leaves the previous file whole. False (reported) when the file cannot be written.
-  bool Save(const files::DataFolder& folder, const Log& log) const;
+  // Load, ReadFile, Save and the two below are called on one thread (the main thread).
+  // Load on a thread of its own, then "transposition table: " and the number of entries to the log;
+  // `log` is called on that thread.
+  void StartLoading(const files::DataFolder& folder, Log log);
+  // Waits for the load StartLoading began, its log lines included.
+  void FinishLoading();
+  // Replaces the table with a table file of the user's choice, moving nothing aside; unless it was
+  // read, the table is empty (and for an unreadable or malformed file the reason is in `error`).
+  FileRead ReadFile(const std::filesystem::path& path, std::string* error);
+  // Merges the table into the file in the folder and writes the result to a new file that replaces
+  // the old one, so that an interrupted save leaves the previous file whole. Of an entry that both
+  // hold, the value this table learned since it read or last saved the file wins; every other entry
+  // of the file is kept (and joins this table). A file in the way that cannot be read is moved
+  // aside first, and when that fails too nothing is written. False (reported) when not saved.
+  bool Save(const files::DataFolder& folder, const Log& log, std::string_view fileName = kFileName);
 
   // The per-match learning.
   void ResetGameHeuristica();
@@ -72,6 +103,20 @@ class SecaLearnedTable {
   int heuristicaIndex() const;
 
  private:
+  // Which file on disk the table last read or wrote, to tell whether another copy replaced it.
+  struct FileStamp {
+    std::uintmax_t device = 0, inode = 0, size = 0;
+    std::int64_t modified = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+  static FileRead ReadEntries(const std::filesystem::path& path, SecaTableEntries& entries, std::string* error);
+  // Reads the folder's file as Load does, moving a bad one aside; what to say is added to `lines`.
+  static SecaTableEntries ReadFolder(const files::DataFolder& folder, std::optional<FileStamp>& stamp,
+                                     std::vector<std::string>& lines);
+  void Install(SecaTableEntries entries, std::optional<FileStamp> stamp);
+  std::unique_lock<std::mutex> HoldLoaded() const;
+
   std::optional<int> FindLocked(std::string_view key) const;
   void SetLocked(const std::string& key, int value);
   void SetHeuristicLocked(const std::string& caso, int value, const Record& record);
@@ -79,8 +124,13 @@ class SecaLearnedTable {
   void ManyStepBackTracking(int index, int newValue, const Record& record, const Log& log);
 
   mutable std::mutex mutex_;
-  PackedPositionMap packed_;
-  std::map<std::string, int, std::less<>> verbatim_;
+  mutable std::condition_variable loaded_;
+  bool loading_ = false;
+  std::thread loader_;
+  SecaTableEntries entries_;
+  // What was learned since the file was read or last saved: these win over the file's on saving.
+  SecaTableEntries changed_;
+  std::optional<FileStamp> stamp_;
   std::vector<int> heuristica_;
   std::vector<int> capturedPlayer_;
   std::vector<int> capturedAI_;

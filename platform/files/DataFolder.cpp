@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,9 @@ namespace tabuleiro::files {
 namespace {
 
 constexpr std::string_view kFolderName = "tabuleiro";
+// A new file being written is named after the file, this mark and mkstemp's random letters.
+constexpr std::string_view kUnfinishedMark = ".tmp-";
+constexpr std::string_view kRandomLetters = "XXXXXX";
 
 // Only a plain name inside the folder: no separators, no "." or "..", so no caller can reach
 // a file outside it.
@@ -111,6 +116,11 @@ std::optional<std::string> DataFolder::ReadText(std::string_view fileName) const
 
 bool DataFolder::WriteTextAtomically(std::string_view fileName, std::string_view contents,
                                      std::string* error) const {
+  return WriteAtomically(fileName, [&](const Writer& write) { return write(contents); }, error);
+}
+
+bool DataFolder::WriteAtomically(std::string_view fileName, const std::function<bool(const Writer&)>& produce,
+                                 std::string* error) const {
   std::string reason;
   const auto fail = [&](std::string why) {
     if (error != nullptr) *error = std::move(why);
@@ -120,13 +130,22 @@ bool DataFolder::WriteTextAtomically(std::string_view fileName, std::string_view
   if (path.empty()) return fail("not a plain file name: \"" + std::string(fileName) + "\"");
   if (!Ensure(&reason)) return fail("cannot use the data folder " + root_.string() + ": " + reason);
 
-  std::string temp = path.string() + ".tmp-XXXXXX";
+  std::string temp = path.string() + std::string(kUnfinishedMark) + std::string(kRandomLetters);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return fail(ErrnoText("creating a temporary file"));
-  const bool written = WriteAll(fd, contents);
-  if (!written) reason = ErrnoText("writing");
-  const bool synced = written && ::fsync(fd) == 0;
-  if (written && !synced) reason = ErrnoText("syncing");
+  bool written = true;
+  const bool produced = produce([&](std::string_view piece) {
+    written = written && WriteAll(fd, piece);
+    if (!written && reason.empty()) reason = ErrnoText("writing");
+    return written;
+  });
+  if (!produced && reason.empty()) reason = "the contents could not be made";
+  // The replaced file's permissions carry over; mkstemp's private 0600 stays for a new file.
+  struct stat old {};
+  const bool kept = !produced || ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (!kept) reason = ErrnoText("keeping the permissions");
+  const bool synced = produced && kept && ::fsync(fd) == 0;
+  if (produced && kept && !synced) reason = ErrnoText("syncing");
   const bool closed = ::close(fd) == 0;
   if (synced && !closed) reason = ErrnoText("closing");
   if (!closed || !synced) {
@@ -141,6 +160,27 @@ bool DataFolder::WriteTextAtomically(std::string_view fileName, std::string_view
   // The rename itself is only durable once the folder's entry is on disk.
   if (!SyncFolder(root_)) return fail(ErrnoText("syncing the data folder"));
   return true;
+}
+
+int DataFolder::RemoveUnfinishedWrites(std::string_view fileName) const {
+  if (PathOf(fileName).empty()) return 0;
+  const std::string prefix = std::string(fileName) + std::string(kUnfinishedMark);
+  const auto unfinished = [&](const std::string& name) {
+    if (name.size() != prefix.size() + kRandomLetters.size() || !name.starts_with(prefix)) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+      if (std::isalnum(static_cast<unsigned char>(name[i])) == 0) return false;
+    }
+    return true;
+  };
+  int removed = 0;
+  std::error_code code;
+  for (std::filesystem::directory_iterator it(root_, code), end; !code && it != end; it.increment(code)) {
+    std::error_code ignored;
+    if (unfinished(it->path().filename().string()) && it->is_regular_file(ignored) &&
+        std::filesystem::remove(it->path(), ignored))
+      ++removed;
+  }
+  return removed;
 }
 
 }  // namespace tabuleiro::files

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,19 @@ class DataFolder {
   // The whole file, or nothing when it does not exist or cannot be read.
   std::optional<std::string> ReadText(std::string_view fileName) const;
   // Writes a new file beside the old one and renames it over, so an interrupted save leaves the
-  // previous contents intact.
+  // previous contents intact. The file keeps the permissions it had; a new one is private (0600).
   bool WriteTextAtomically(std::string_view fileName, std::string_view contents,
                            std::string* error = nullptr) const;
+  // Appends a piece of the new contents; false when it could not be written.
+  using Writer = std::function<bool(std::string_view piece)>;
+  // As WriteTextAtomically, with the contents given piece by piece by `produce`, which returns false
+  // when a piece could not be written (or it gives up).
+  bool WriteAtomically(std::string_view fileName, const std::function<bool(const Writer&)>& produce,
+                       std::string* error = nullptr) const;
+  // Removes the new files that interrupted writes of the file left behind, and only those. The
+  // caller makes sure that no write of the file is under way (it holds the file's lock). Returns how
+  // many were removed.
+  int RemoveUnfinishedWrites(std::string_view fileName) const;
 
  private:
   std::filesystem::path root_;

@@ -181,6 +181,7 @@ TEST_F(AiSecaMedioTest, TheTableIsReadAtSceneStartAndWrittenAtQuit) {
   std::ofstream(dir / std::string(SecaLearnedTable::kFileName)) << R"({"4_4_4_4_4_4_4_4_4_4_4_4_": 3})";
   Create(2);
   EXPECT_EQ(ai->transpositiontable.Find("4_4_4_4_4_4_4_4_4_4_4_4_"), 3);
+  engine->Step(kFrame);  // the loading thread's lines reach the log on the main thread
   EXPECT_TRUE(engine->log().Contains("transposition table: 1"));
   SetBoard(kMidGame, 1, 8);
   Choose();
@@ -196,6 +197,7 @@ TEST_F(AiSecaMedioTest, AMalformedTableFileStartsEmptyAndTheGameGoesOn) {
   std::ofstream(dir / std::string(SecaLearnedTable::kFileName)) << "{\"4_4_4_4_";
   Create(2);
   EXPECT_EQ(ai->transpositiontable.Size(), 0u);
+  engine->Step(kFrame);
   EXPECT_TRUE(engine->log().Contains("malformed"));
   SetBoard(kMidGame, 1, 8);
   EXPECT_EQ(Choose(), 0);

@@ -273,15 +273,24 @@ TEST_F(SecaTableFileTest, SaveKilledMidwayLeavesTheOldFileWhole) {
     }
     ::kill(child, SIGKILL);
     tests::WaitForChild(child);
+    const bool leftOver = files().size() > before.size();
     SecaLearnedTable loaded;
     loaded.Load(folder, Logger());
-    ASSERT_TRUE(log.empty()) << log.front();
     const int value = loaded.Find("0_0_0_0_0_0_0_0_0_0_0_0_").value_or(0);
     ASSERT_TRUE(value == 1 || value == 2);
     EXPECT_EQ(loaded.Entries(), (value == 1 ? first : second).Entries());
-    if (files().size() > before.size()) ++cutShort;
+    // The next start removes the unfinished new file, and says so.
+    EXPECT_EQ(files(), before);
+    if (leftOver) {
+      ++cutShort;
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_NE(log.back().find("removed 1 unfinished save"), std::string::npos) << log.back();
+    } else {
+      ASSERT_TRUE(log.empty()) << log.front();
+    }
+    log.clear();
   }
-  // The kills did land in the middle of saves: their unfinished new files are still there.
+  // The kills did land in the middle of saves.
   EXPECT_GT(cutShort, 0);
 }
 
