@@ -27,11 +27,13 @@ bool MoveAside(const files::DataFolder& folder, std::string_view fileName, SecaL
   const std::string base = std::string(fileName) + "." + std::string(Why(read));
   std::error_code code;
   std::filesystem::path aside = folder.PathOf(base);
-  for (int n = 2; std::filesystem::exists(aside, code); ++n) aside = folder.PathOf(base + "-" + std::to_string(n));
+  for (int n = 2; std::filesystem::exists(aside, code); ++n)
+    aside = folder.PathOf(base + "-" + std::to_string(n));
   std::filesystem::rename(folder.PathOf(fileName), aside, code);
   const std::string what = "transposition table: " + std::string(Why(read)) + " (" + error + ")";
   if (code) {
-    lines.push_back(what + ", and it could not be moved aside (" + code.message() + "); " + std::string(outcome));
+    lines.push_back(what + ", and it could not be moved aside (" + code.message() + "); " +
+                    std::string(outcome));
     return false;
   }
   lines.push_back(what + ", kept as " + aside.filename().string() + "; " + std::string(outcome));
@@ -136,7 +138,8 @@ SecaLearnedTable::FileRead SecaLearnedTable::ReadEntries(const std::filesystem::
   return FileRead::kRead;
 }
 
-SecaTableEntries SecaLearnedTable::ReadFolder(const files::DataFolder& folder, std::optional<FileStamp>& stamp,
+SecaTableEntries SecaLearnedTable::ReadFolder(const files::DataFolder& folder,
+                                              std::optional<FileStamp>& stamp,
                                               std::vector<std::string>& lines) {
   const std::filesystem::path path = folder.PathOf(kFileName);
   // Taking turns with the saves of other copies makes their unfinished new files safe to remove; a
@@ -242,7 +245,8 @@ bool SecaLearnedTable::Save(const files::DataFolder& folder, const Log& log, std
     }
   }
   if (!folder.WriteAtomically(
-          fileName, [&](const files::DataFolder::Writer& write) { return entries_.WriteJson(write); }, &error))
+          fileName, [&](const files::DataFolder::Writer& write) { return entries_.WriteJson(write); },
+          &error))
     return fail(error);
   changed_.Clear();
   stamp_ = StampOf(path);

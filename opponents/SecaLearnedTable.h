@@ -69,9 +69,10 @@ class SecaLearnedTable {
   bool ParseJson(std::string_view text, std::string* error);
   std::string ToJson() const;
 
-  // Reads "transpositiontable.json" from the folder. A missing file gives an empty table silently; one that cannot be
-  // read or is malformed is reported, renamed aside (so nothing is lost, and no save writes over
-  // it) and gives an empty table. Unfinished new files that interrupted saves left are removed.
+  // Reads "transpositiontable.json" from the folder. A missing file gives an empty table silently;
+  // one that cannot be read or is malformed is reported, renamed aside (so nothing is lost, and no
+  // save writes over it) and gives an empty table. Unfinished new files that interrupted saves left
+  // are removed.
   void Load(const files::DataFolder& folder, const Log& log);
   // Load, ReadFile, Save and the two below are called on one thread (the main thread).
   // Load on a thread of its own, then "transposition table: " and the number of entries to the log;
@@ -110,7 +111,8 @@ class SecaLearnedTable {
     bool operator==(const FileStamp&) const = default;
   };
   static std::optional<FileStamp> StampOf(const std::filesystem::path& path);
-  static FileRead ReadEntries(const std::filesystem::path& path, SecaTableEntries& entries, std::string* error);
+  static FileRead ReadEntries(const std::filesystem::path& path, SecaTableEntries& entries,
+                              std::string* error);
   // Reads the folder's file as Load does, moving a bad one aside; what to say is added to `lines`.
   static SecaTableEntries ReadFolder(const files::DataFolder& folder, std::optional<FileStamp>& stamp,
                                      std::vector<std::string>& lines);

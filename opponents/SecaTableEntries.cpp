@@ -74,7 +74,8 @@ class ObjectOfIntegers : public nlohmann::json_sax<nlohmann::json> {
   bool boolean(bool) override { return NotAnInteger(); }
   bool number_integer(number_integer_t value) override {
     if (!inObject_) return Fail("not a JSON object");
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return OutOfRange();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+      return OutOfRange();
     return Store(static_cast<int>(value));
   }
   bool number_unsigned(number_unsigned_t value) override {

@@ -116,7 +116,8 @@ std::optional<std::string> DataFolder::ReadText(std::string_view fileName) const
 
 bool DataFolder::WriteTextAtomically(std::string_view fileName, std::string_view contents,
                                      std::string* error) const {
-  return WriteAtomically(fileName, [&](const Writer& write) { return write(contents); }, error);
+  return WriteAtomically(
+      fileName, [&](const Writer& write) { return write(contents); }, error);
 }
 
 bool DataFolder::WriteAtomically(std::string_view fileName, const std::function<bool(const Writer&)>& produce,

@@ -3,8 +3,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -252,6 +254,40 @@ TEST(TrainCommand, AFailedSaveIsReportedAndTheRunGoesOnKeepingThePreviousFile) {
       << run.output;
   EXPECT_EQ(Count(run.output, "; training goes on"), 2u) << run.output;
   EXPECT_EQ(ReadFile(file), big);
+}
+
+TEST(TrainCommand, ATrainingRunAndAGameOnOneFolderKeepWhatBothLearned) {
+  tests::TempDir dir;
+  const std::string data = " --data-dir " + dir.Path().string();
+  auto training =
+      std::async(std::launch::async, [&] { return RunTabuleiro("train --games 4 --seed 5" + data); });
+  // The game opens while the training runs: a whole match against the computer at level 2, which
+  // saves what the computer learned at its end.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(dir / "tabuleiro.log") && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::string taps;
+  for (int round = 0; round < 1500; ++round) {
+    for (int pit = 0; pit < 6; ++pit) taps += (taps.empty() ? "0-" : ",0-") + std::to_string(pit);
+  }
+  const Outcome game = RunTabuleiro("play --level 2 --taps " + taps + data);
+  ASSERT_EQ(game.status, 0);
+  ASSERT_NE(game.output.find("{\"result\":{"), std::string::npos) << "the match did not end";
+  const auto fail = [](const std::string& line) { ADD_FAILURE() << line; };
+  SecaLearnedTable afterGame;
+  afterGame.Load(files::DataFolder(dir.Path()), fail);
+  ASSERT_GT(afterGame.Size(), 0u);
+
+  const Outcome trained = training.get();
+  ASSERT_EQ(trained.status, 0) << trained.output;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(trained.output, m, std::regex("learned table: (\\d+) positions")))
+      << trained.output;
+  SecaLearnedTable afterBoth;
+  afterBoth.Load(files::DataFolder(dir.Path()), fail);
+  // Whichever saved last, the table holds what the game saved and all that the training learned.
+  for (const auto& [key, value] : afterGame.Entries()) EXPECT_TRUE(afterBoth.Find(key).has_value()) << key;
+  EXPECT_GE(afterBoth.Size(), std::stoul(m[1]));
 }
 
 TEST(TrainCommand, HelpDescribesTheCommand) {

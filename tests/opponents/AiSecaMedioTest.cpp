@@ -22,6 +22,7 @@
 #include "opponents/SecaSearch.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/FileLock.h"
 #include "platform/preferences/MemoryPreferences.h"
 #include "tests/core/SecaMatchFixture.h"
 #include "tests/support/TempDir.h"
@@ -191,6 +192,27 @@ TEST_F(AiSecaMedioTest, TheTableIsReadAtSceneStartAndWrittenAtQuit) {
   saved.Load(folder, [](const std::string& line) { ADD_FAILURE() << line; });
   EXPECT_EQ(saved.Size(), 2u);
   EXPECT_EQ(saved.Find(SecaPositionKey::Text(Master::numOru)), 5);
+}
+
+TEST_F(AiSecaMedioTest, TheSceneStartsWhileTheTableLoadsAndTheFirstSearchWaitsForIt) {
+  std::ofstream(dir / std::string(SecaLearnedTable::kFileName)) << R"({"4_4_4_4_4_4_4_4_4_4_4_4_": 3})";
+  // Another copy of the game saving holds the table's lock, and so holds up the load.
+  auto saving = std::make_unique<files::FileLock>(dir / (std::string(SecaLearnedTable::kFileName) + ".lock"));
+  Create(2);
+  SetBoard(kMidGame, 1, 8);
+  const engine::RoutineHandle handle = ai->StartRoutine(ai->JogadaAI());
+  for (int n = 0; n < 30; ++n) {
+    engine->Step(kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(ai->IsRunning(handle));
+  EXPECT_EQ(AiSecaMedio::idCampo, -1);
+  EXPECT_FALSE(engine->log().Contains("transposition table: "));
+  saving.reset();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ai->IsRunning(handle) && std::chrono::steady_clock::now() < giveUp) engine->Step(kFrame);
+  EXPECT_EQ(AiSecaMedio::idCampo, 0);
+  EXPECT_TRUE(engine->log().Contains("transposition table: 1"));
 }
 
 TEST_F(AiSecaMedioTest, AMalformedTableFileStartsEmptyAndTheGameGoesOn) {

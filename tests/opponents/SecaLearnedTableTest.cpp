@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -238,6 +240,115 @@ TEST_F(SecaTableFileTest, MalformedFileIsReportedKeptAsideAndTheTableStartsEmpty
     table.AddCase("4_4_4_4_4_4_4_4_4_4_4_4_", 2, [](const std::string&, int) {});
     EXPECT_TRUE(table.Save(folder, Logger()));
   }
+}
+
+TEST_F(SecaTableFileTest, AFileThatCannotBeReadIsKeptAsideAndNeverWrittenOver) {
+  struct Case {
+    std::string why;
+    std::function<void()> make;  // puts the unreadable thing in the file's place
+    std::filesystem::path kept;  // a file of it that must stay whole, and its contents
+    std::string text;
+  };
+  const std::filesystem::path aside = dir / (std::string(SecaLearnedTable::kFileName) + ".unreadable");
+  const std::string text = R"({"4_4_4_4_4_4_4_4_4_4_4_4_": 3})";
+  const Case cases[] = {
+      {"a file its user may not read",
+       [&] {
+         WriteFile(TablePath(), text);
+         ::chmod(TablePath().c_str(), 0);
+       },
+       aside, text},
+      {"a folder in its place",
+       [&] {
+         std::filesystem::create_directory(TablePath());
+         WriteFile(TablePath() / "inside", "mine");
+       },
+       aside / "inside", "mine"},
+  };
+  // Root reads any file: the game runs as an ordinary user for this.
+  constexpr uid_t kNobody = 65534;
+  const bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(aside);
+    std::filesystem::remove_all(TablePath());
+    c.make();
+    if (root) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+      ASSERT_EQ(::chown(dir.Path().c_str(), kNobody, kNobody), 0);
+    }
+    const int status = tests::RunInChild([&] {
+      if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return 10;
+      SecaLearnedTable table;
+      std::vector<std::string> lines;
+      table.Load(folder, [&](const std::string& line) { lines.push_back(line); });
+      if (table.Size() != 0) return 11;
+      if (lines.size() != 1 || lines[0].find("unreadable") == std::string::npos ||
+          lines[0].find("kept as transpositiontable.json.unreadable") == std::string::npos)
+        return 12;
+      table.AddCase("0_4_4_4_4_4_4_4_4_4_4_4_", 2, [](const std::string&, int) {});
+      return table.Save(folder, [](const std::string&) {}) ? 0 : 13;
+    });
+    ASSERT_EQ(status, 0) << c.why;
+    ::chmod(c.kept.c_str(), 0600);
+    std::ifstream in(c.kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text) << c.why;
+    SecaLearnedTable saved;
+    saved.Load(folder, Logger());
+    EXPECT_EQ(saved.Entries(), (std::map<std::string, int>{{"0_4_4_4_4_4_4_4_4_4_4_4_", 2}})) << c.why;
+  }
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(SecaTableFileTest, TwoCopiesOnOneFolderKeepWhatEachLearned) {
+  const auto ignore = [](const std::string&, int) {};
+  SecaLearnedTable before;
+  before.AddCase(Key(1), 1, ignore);
+  before.AddCase(Key(2), 1, ignore);
+  ASSERT_TRUE(before.Save(folder, Logger()));
+  // A game and a training run start from the same file.
+  SecaLearnedTable game;
+  SecaLearnedTable training;
+  game.Load(folder, Logger());
+  training.Load(folder, Logger());
+  training.AddCase(Key(2), 7, ignore);
+  training.AddCase(Key(3), 3, ignore);
+  ASSERT_TRUE(training.Save(folder, Logger()));
+  game.AddCase(Key(1), 5, ignore);
+  game.AddCase(Key(4), 4, ignore);
+  ASSERT_TRUE(game.Save(folder, Logger()));
+  const std::map<std::string, int> both{{Key(1), 5}, {Key(2), 7}, {Key(3), 3}, {Key(4), 4}};
+  SecaLearnedTable saved;
+  saved.Load(folder, Logger());
+  EXPECT_EQ(saved.Entries(), both);
+  EXPECT_EQ(game.Entries(), both);  // what the other copy saved joins the table
+  // A value learned since the copy's last save wins over the file's; one it only read gives way.
+  training.AddCase(Key(1), 9, ignore);
+  ASSERT_TRUE(training.Save(folder, Logger()));
+  saved.Load(folder, Logger());
+  EXPECT_EQ(saved.Entries(),
+            (std::map<std::string, int>{{Key(1), 9}, {Key(2), 7}, {Key(3), 3}, {Key(4), 4}}));
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(SecaTableFileTest, CopiesSavingAtOnceTakeTurnsAndLoseNothing) {
+  constexpr int kSaves = 40;
+  std::vector<pid_t> copies;
+  for (int copy = 1; copy <= 2; ++copy) {
+    copies.push_back(tests::StartChild([&, copy] {
+      SecaLearnedTable table;
+      table.Load(folder, [](const std::string&) {});
+      for (int i = 0; i < kSaves; ++i) {
+        table.AddCase(Key(copy * 100 + i), copy, [](const std::string&, int) {});
+        if (!table.Save(folder, [](const std::string&) {})) return 1;
+      }
+      return 0;
+    }));
+  }
+  for (const pid_t copy : copies) EXPECT_EQ(tests::WaitForChild(copy), 0);
+  SecaLearnedTable saved;
+  saved.Load(folder, Logger());
+  EXPECT_EQ(saved.Size(), 2u * kSaves);
 }
 
 TEST_F(SecaTableFileTest, SaveKilledMidwayLeavesTheOldFileWhole) {

@@ -129,5 +129,37 @@ TEST_F(DataFolderFilesTest, FailedRenameLeavesTheTargetAndNoTemporary) {
   EXPECT_THAT(Entries(folder.Root()), ::testing::ElementsAre("taken"));
 }
 
+TEST_F(DataFolderFilesTest, AWriteKeepsTheFilesPermissions) {
+  const auto mode = [&] {
+    return std::filesystem::status(folder.PathOf("transpositiontable.json")).permissions() &
+           std::filesystem::perms::mask;
+  };
+  ASSERT_TRUE(folder.WriteTextAtomically("transpositiontable.json", "new"));
+  EXPECT_EQ(mode(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  for (const auto chosen : {std::filesystem::perms(0644), std::filesystem::perms(0640)}) {
+    std::filesystem::permissions(folder.PathOf("transpositiontable.json"), chosen);
+    ASSERT_TRUE(folder.WriteTextAtomically("transpositiontable.json", "again"));
+    EXPECT_EQ(mode(), chosen);
+  }
+}
+
+TEST_F(DataFolderFilesTest, OnlyUnfinishedWritesOfTheFileAreRemoved) {
+  ASSERT_TRUE(folder.Ensure());
+  const std::string removed[] = {"transpositiontable.json.tmp-a1B2c3", "transpositiontable.json.tmp-XXXXXX"};
+  const std::string kept[] = {"transpositiontable.json",
+                              "transpositiontable.json.tmp-a1B2c",
+                              "transpositiontable.json.tmp-a1B2c3d",
+                              "transpositiontable.json.tmp-a1.2c3",
+                              "preferences.db.tmp-a1B2c3",
+                              "transpositiontable.json.malformed"};
+  for (const std::string& name : removed) std::ofstream(folder.PathOf(name)) << "x";
+  for (const std::string& name : kept) std::ofstream(folder.PathOf(name)) << "x";
+  std::filesystem::create_directory(folder.PathOf("transpositiontable.json.tmp-folder"));
+  EXPECT_EQ(folder.RemoveUnfinishedWrites("transpositiontable.json"), 2);
+  std::vector<std::string> expected(std::begin(kept), std::end(kept));
+  expected.push_back("transpositiontable.json.tmp-folder");
+  EXPECT_THAT(Entries(folder.Root()), ::testing::UnorderedElementsAreArray(expected));
+}
+
 }  // namespace
 }  // namespace tabuleiro::files
