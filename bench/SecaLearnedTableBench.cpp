@@ -3,11 +3,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "app/scene/GameScene.h"
+#include "core/PreferenceKeys.h"
 #include "opponents/SecaLearnedTable.h"
+#include "platform/engine/Engine.h"
 #include "platform/files/DataFolder.h"
+#include "platform/preferences/MemoryPreferences.h"
 
 namespace tabuleiro {
 namespace {
@@ -32,6 +37,7 @@ class TableOnDisk {
     std::filesystem::remove_all(root_, code);
   }
   const files::DataFolder& Folder() const { return folder_; }
+  files::DataFolder& Folder() { return folder_; }
 
  private:
   static std::filesystem::path FreshFolder() {
@@ -68,6 +74,29 @@ void SaveTable(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(SaveTable)->Arg(1'000'000)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From loading the game scene of a Seca match against the computer to its first frame, with a big
+// table in the data folder: the table loads meanwhile, off the main thread.
+void StartMatch(benchmark::State& state) {
+  TableOnDisk disk(state.range(0));
+  preferences::MemoryPreferences prefs;
+  prefs.SetInt(keys::kTipoJogo, 1);
+  prefs.SetInt(keys::kNumPlayer, 0);
+  prefs.SetInt(keys::kGLevel, 2);
+  for (auto _ : state) {
+    auto engine = std::make_unique<engine::Engine>(engine::Services{&prefs, &disk.Folder(), nullptr});
+    engine->scenes().Register(scene::kGameSceneName, [](engine::Engine& e, engine::SceneObject& root) {
+      scene::BuildGameScene(e, root);
+    });
+    engine->LoadScene(scene::kGameSceneName);
+    engine->Step(1.0 / 60);
+    state.PauseTiming();
+    engine.reset();  // waits for the table's load
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(StartMatch)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace tabuleiro

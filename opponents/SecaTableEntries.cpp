@@ -181,32 +181,37 @@ bool SecaTableEntries::ReadJson(const std::function<std::string_view()>& next, s
 bool SecaTableEntries::WriteJson(const std::function<bool(std::string_view)>& write) const {
   std::string text = "{";
   text.reserve(kPieceSize + 128);
-  bool first = true;
-  const auto member = [&](std::string_view quotedKey, int value) {
-    if (!first) text += ',';
-    first = false;
-    text += quotedKey;
-    text += ':';
-    AppendInt(text, value);
+  // Ends a member; a full piece goes out.
+  const auto next = [&] {
     if (text.size() < kPieceSize) return true;
     const bool written = write(text);
     text.clear();
     return written;
   };
+  bool first = true;
+  const auto separate = [&] {
+    if (!first) text += ',';
+    first = false;
+  };
   for (const auto& [key, value] : verbatim) {
-    if (!member(nlohmann::json(key).dump(), value)) return false;
+    separate();
+    text += nlohmann::json(key).dump();
+    text += ':';
+    AppendInt(text, value);
+    if (!next()) return false;
   }
-  std::vector<std::uint64_t> boards;
+  std::vector<PackedPositionMap::Entry> boards;
   boards.reserve(packed.Size());
-  packed.ForEach([&](std::uint64_t key, int) { boards.push_back(key); });
-  std::sort(boards.begin(), boards.end());
-  std::string quoted;
-  for (const std::uint64_t key : boards) {
+  packed.ForEach([&](std::uint64_t key, int value) { boards.push_back({key, value}); });
+  std::sort(boards.begin(), boards.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+  for (const auto& [key, value] : boards) {
     // Board keys need no escaping.
-    quoted = '"';
-    quoted += SecaPositionKey::TextOfPacked(key);
-    quoted += '"';
-    if (!member(quoted, *packed.Find(key))) return false;
+    separate();
+    text += '"';
+    text += SecaPositionKey::TextOfPacked(key);
+    text += "\":";
+    AppendInt(text, value);
+    if (!next()) return false;
   }
   text += '}';
   return write(text);
