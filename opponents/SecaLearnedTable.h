@@ -69,12 +69,13 @@ class SecaLearnedTable {
   bool ParseJson(std::string_view text, std::string* error);
   std::string ToJson() const;
 
+  // The file operations below are called on one thread (the main thread).
+  //
   // Reads "transpositiontable.json" from the folder. A missing file gives an empty table silently;
   // one that cannot be read or is malformed is reported, renamed aside (so nothing is lost, and no
   // save writes over it) and gives an empty table. Unfinished new files that interrupted saves left
   // are removed.
   void Load(const files::DataFolder& folder, const Log& log);
-  // Load, ReadFile, Save and the two below are called on one thread (the main thread).
   // Load on a thread of its own, then "transposition table: " and the number of entries to the log;
   // `log` is called on that thread.
   void StartLoading(const files::DataFolder& folder, Log log);
@@ -83,7 +84,7 @@ class SecaLearnedTable {
   // Replaces the table with a table file of the user's choice, moving nothing aside; unless it was
   // read, the table is empty (and for an unreadable or malformed file the reason is in `error`).
   FileRead ReadFile(const std::filesystem::path& path, std::string* error);
-  // Merges the table into the file in the folder and writes the result to a new file that replaces
+  // Merges the table into the file `fileName` in the folder and writes the result to a new file that replaces
   // the old one, so that an interrupted save leaves the previous file whole. Of an entry that both
   // hold, the value this table learned since it read or last saved the file wins; every other entry
   // of the file is kept (and joins this table). A file in the way that cannot be read is moved
