@@ -29,7 +29,7 @@ one state of the data folder (its learned table and preferences) give the same r
 
 Options:
   --taps LIST             the taps, comma-separated (at least one)
-  --variant seca          the variant (Pia and Nuvi are not playable yet)
+  --variant pia|seca      the variant (Nuvi is not playable yet; default seca)
   --players 1|2           1: against the computer, 2: two people on one device (default 1)
   --level 0|1|2           the computer's level (default 0)
   --data-dir DIR          the data folder (preferences, learned table, log)

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Master.h"
+#include "core/RegraPia.h"
 #include "core/RegraSeca.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
@@ -167,8 +168,9 @@ bool ScriptedMatch::InputOpen() const {
   if (Master::vsComputer && Master::vez != 0) return false;
   // Input opens with the turn change, a moment before the move's routine has finished; the rules
   // take the next touch only once it has.
-  const auto* rules = engine_.FindComponent<RegraSeca>();
-  return !rules || !rules->IsRunning("MoverPedras");
+  const auto* seca = engine_.FindComponent<RegraSeca>();
+  const auto* pia = engine_.FindComponent<RegraPia>();
+  return !(seca && seca->IsRunning("MoverPedras")) && !(pia && pia->IsRunning("MoverPedras"));
 }
 
 bool ScriptedMatch::Shown(const char* name) const {

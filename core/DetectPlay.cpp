@@ -1,6 +1,7 @@
 #include "core/DetectPlay.h"
 
 #include "core/PreferenceKeys.h"
+#include "core/RegraPia.h"
 #include "core/RegraSeca.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
@@ -13,6 +14,9 @@ void DetectPlay::OnTap() {
   // Row 1 belongs to the opponent, except for a second player on this device and in Nuvi.
   if (idPlayer == 1 && prefs.GetInt(keys::kNumPlayer) != 1 && tipoJogo != 2) return;
   switch (tipoJogo) {
+    case 0:
+      RegraPia::CallValidarJogada(idPlayer, idCampo);
+      break;
     case 1:
       RegraSeca::CallValidarJogada(idPlayer, idCampo);
       break;

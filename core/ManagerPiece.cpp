@@ -6,6 +6,7 @@
 #include "core/Master.h"
 #include "core/OruManager.h"
 #include "core/PreferenceKeys.h"
+#include "core/RegraPia.h"
 #include "core/RegraSeca.h"
 #include "core/StoredValue.h"
 #include "platform/engine/Engine.h"
@@ -185,9 +186,17 @@ Routine ManagerPiece::ResetHandsInTurn() {
 }
 
 void ManagerPiece::NewGameAgainstComputer(engine::Engine& engine, SceneObject* modalidades) {
-  if (engine.preferences().GetInt(keys::kTipoJogo) != 1 || !modalidades)
-    return;  // Pia has no rules component yet
-  if (auto* seca = modalidades->GetComponent<RegraSeca>()) seca->NewGame();
+  if (!modalidades) return;
+  switch (engine.preferences().GetInt(keys::kTipoJogo)) {
+    case 0:
+      if (auto* pia = modalidades->GetComponent<RegraPia>()) pia->NewGame();
+      break;
+    case 1:
+      if (auto* seca = modalidades->GetComponent<RegraSeca>()) seca->NewGame();
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace tabuleiro

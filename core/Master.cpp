@@ -3,11 +3,13 @@
 #include <string>
 
 #include "core/PreferenceKeys.h"
+#include "core/RegraPia.h"
 #include "core/RegraSeca.h"
 #include "core/SecaSowing.h"
 #include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
+#include "opponents/AiPiaMedio.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -55,6 +57,8 @@ constexpr const char* kHintName = "MoveHint";
 // The rules component of a variant on the rules holder; nullptr for a variant without one.
 engine::Component* RulesOf(const SceneObject& holder, int variant) {
   switch (variant) {
+    case 0:
+      return holder.GetComponent<RegraPia>();
     case 1:
       return holder.GetComponent<RegraSeca>();
     default:
@@ -128,6 +132,8 @@ void Master::InicializarCampo() {
   // Every match, whoever plays it, offers each Seca panel once and starts without a repetition.
   RegraSeca::showPanelWin = RegraSeca::showPanelLose = true;
   RegraSeca::loop = false;
+  // A false fire of an earlier match must not change how this one is counted.
+  RegraSeca::fogfals = false;
   cloneArrayInicial();
   VerifiCamposNotNull();
   if (!multiplayerstatic) {
@@ -279,8 +285,12 @@ void Master::SetHealthBar(float h) {
 void Master::CallHintMove() {
   // The hint searches the scratch board: only for the local player, while it waits for a touch,
   // so that no move or other search uses the scratch board meanwhile.
-  if (!pdJogar || fim || vez != 0 || IsRunning(kHintName)) return;
-  if (!Modalidades || !Modalidades->GetComponent<AiSecaMedio>()) return;
+  if (!pdJogar || fim || vez != 0 || IsRunning(kHintName) || !Modalidades) return;
+  if (engine().preferences().GetInt(keys::kTipoJogo) == 0) {
+    PiaHint();
+    return;
+  }
+  if (!Modalidades->GetComponent<AiSecaMedio>()) return;
   StartRoutine(MoveHint(), kHintName);
 }
 
@@ -305,10 +315,30 @@ Routine Master::MoveHint() {
   if (!fim && !Paused()) pdJogar = true;
 }
 
+void Master::PiaHint() {
+  auto* ai = Modalidades ? Modalidades->GetComponent<AiPiaMedio>() : nullptr;
+  if (!ai) return;
+  // The search plays row 1, so the local player's row goes there; the pit it returns is theirs.
+  cloneArrayInicial();
+  TrocarLado();
+  VerifiCamposNotNull();
+  const int campo = ai->ChooseOnScratchBoard();
+  cloneArrayInicial();
+  VerifiCamposNotNull();
+  engine().log().Write("Campo: " + std::to_string(campo));
+  RegraPia::Tutorial(campo);
+}
+
 void Master::Sugestao() {
   preferences::Preferences& prefs = engine().preferences();
   const int tips = prefs.GetInt(keys::kTips);
   if (tips <= 0 || vez != 0) return;
+  if (prefs.GetInt(keys::kTipoJogo) == 0) {
+    if (!pdJogar || fim || !Modalidades) return;
+    PiaHint();
+    prefs.SetInt(keys::kTips, tips - 1);
+    return;
+  }
   // The Seca hint is the opponent's search on the swapped board, as for the hint control.
   if (prefs.GetInt(keys::kTipoJogo) != 1 || !pdJogar || fim || IsRunning(kHintName)) return;
   StartRoutine(MoveHint(), kHintName);

@@ -95,6 +95,8 @@ class Master : public engine::Component {
   void CallSugestao();
   engine::Routine MoveHint();
   void Sugestao();
+  // Pia: marks the local player's best pit, searched with the rows swapped.
+  void PiaHint();
 
   // --- End of match: totals, winner, counters, and online points, levels and coins.
   static void PontuacaoTotal();

@@ -5,6 +5,7 @@
 #include "core/ManagerMao.h"
 #include "core/Master.h"
 #include "core/OruManager.h"
+#include "core/PitMarker.h"
 #include "core/PreferenceKeys.h"
 #include "core/SecaSowing.h"
 #include "core/StoredValue.h"
@@ -43,7 +44,6 @@ constexpr double kBeforeCapture = 0.17;  // game seconds
 constexpr double kComputerDelay = 0.51;  // real seconds before the computer thinks
 constexpr const char* kMoveRoutine = "MoverPedras";
 constexpr const char* kComputerRoutine = "WaitPlayAI";
-constexpr float kMarkerTilt = -90;  // degrees about the world x axis: the marker points down
 
 bool ValidPit(int row, int pit) {
   return row >= 0 && row < 2 && pit >= 0 && pit < 6;
@@ -236,14 +236,10 @@ Routine RegraSeca::WaitPlayAI() {
 }
 
 void RegraSeca::SugestaoJogada(int campo) {
-  if (Master::vez != 0 || !ValidPit(0, campo) || !pojo.build) return;
-  SceneObject* pit = engine().Find("0-" + std::to_string(campo));
-  if (!pit) return;
+  if (Master::vez != 0 || !ValidPit(0, campo) || !pojo.build || !engine().Find("0-" + std::to_string(campo)))
+    return;
   RemoveHintMarker();
-  SceneObject& marker = engine().Instantiate(pojo);
-  marker.SetWorldPosition(pit->WorldPosition());
-  marker.SetWorldRotation(engine::Quat::Euler(kMarkerTilt, 0, 0));
-  posjogClone = &marker;
+  posjogClone = PlacePitMarker(engine(), pojo, campo);
 }
 
 void RegraSeca::NewGame() {

@@ -7,8 +7,10 @@
 #include "app/scene/PlayOnShow.h"
 #include "backend/QueryManager.h"
 #include "core/Master.h"
+#include "core/RegraPia.h"
 #include "core/RegraSeca.h"
 #include "ingame/SoundInGame.h"
+#include "opponents/AiPiaMedio.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -54,6 +56,14 @@ void WireRules(RegraSeca& rules, const GameScene& scene) {
   OnClick(canvas.repetitionClose, [&rules] { rules.PdJogar(); });
   OnClick(canvas.buttonLoopButton, [&rules] { rules.CantPlay(); });
   OnClick(canvas.fogoFalsoContinue, [&rules] { rules.FinalizarFogoFalso(); });
+}
+
+void WirePiaRules(RegraPia& rules, const GameScene& scene) {
+  rules.soundGame = scene.world.soundInGame;
+  rules.CanvasObject = scene.canvas.canvasObject;
+  rules.Manager = scene.manager;
+  rules.pojo = HintMarkerTemplate();
+  rules.Modalidades = scene.modalidades;
 }
 
 void WireMaster(Master& master, const GameScene& scene) {
@@ -109,6 +119,9 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   scene.regraSeca = &scene.modalidades->AddComponent<RegraSeca>();
   scene.regraSeca->SetEnabled(false);  // Master enables the rules of the chosen variant
   scene.aiSecaMedio = &scene.modalidades->AddComponent<AiSecaMedio>();
+  scene.regraPia = &scene.modalidades->AddComponent<RegraPia>();
+  scene.regraPia->SetEnabled(false);
+  scene.aiPiaMedio = &scene.modalidades->AddComponent<AiPiaMedio>();
   scene.queryManager = &scene.queryObject->AddComponent<QueryManager>();
 
   scene.world = BuildGameWorld(root, *scene.modalidades);
@@ -117,6 +130,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
 
   WireMaster(*scene.master, scene);
   WireRules(*scene.regraSeca, scene);
+  WirePiaRules(*scene.regraPia, scene);
   WireSound(scene);
   WireOpponent(*scene.aiSecaMedio, *scene.queryManager);
   return scene;

@@ -7,7 +7,9 @@ namespace tabuleiro {
 class AiSecaMedio;
 class Master;
 class QueryManager;
+class RegraPia;
 class RegraSeca;
+class AiPiaMedio;
 namespace engine {
 class Engine;
 class SceneObject;
@@ -30,6 +32,8 @@ struct GameScene {
   Master* master = nullptr;
   RegraSeca* regraSeca = nullptr;
   AiSecaMedio* aiSecaMedio = nullptr;
+  RegraPia* regraPia = nullptr;
+  AiPiaMedio* aiPiaMedio = nullptr;
   QueryManager* queryManager = nullptr;
   GameWorld world;
   PieceComponents pieces;

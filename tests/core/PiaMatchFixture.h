@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "core/RegraPia.h"
+#include "tests/core/SecaMatchFixture.h"
+
+namespace tabuleiro::tests {
+
+// The game scene "Game" playing Pia, between two people on one device unless a test changes the
+// preferences before Start.
+class PiaMatchFixture : public SecaMatchFixture {
+ protected:
+  PiaMatchFixture() { prefs.SetInt(keys::kTipoJogo, 0); }
+
+  // Taps the pit object and runs until the move it started is over. False when the tap started no
+  // move.
+  bool Play(int row, int pit, double limit = 120) {
+    engine::SceneObject* object = engine->Find(std::to_string(row) + "-" + std::to_string(pit));
+    EXPECT_NE(object, nullptr);
+    if (!object) return false;
+    engine->QueueTap(*object);
+    engine->Step(kFrame);
+    if (!Moving()) return false;
+    EXPECT_TRUE(engine->RunUntil([this] { return !Moving(); }, limit, kFrame));
+    return true;
+  }
+
+  bool Moving() const { return game.regraPia->IsRunning("MoverPedras"); }
+
+  static bool ScratchIsLive() {
+    for (int row = 0; row < 2; ++row)
+      for (int pit = 0; pit < 6; ++pit)
+        if (Master::saveNumOru[row][pit] != Master::numOru[row][pit]) return false;
+    return true;
+  }
+};
+
+}  // namespace tabuleiro::tests
