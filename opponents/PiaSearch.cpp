@@ -1,6 +1,9 @@
 #include "opponents/PiaSearch.h"
 
 #include <array>
+#include <cassert>
+
+#include "core/PiaSowing.h"
 
 namespace tabuleiro {
 namespace {
@@ -9,7 +12,6 @@ namespace {
 using Ring = std::uint8_t __attribute__((vector_size(16)));
 
 constexpr int kUnset = 500;  // no value found yet
-constexpr int kMaxSowings = 50;
 
 // What sowing does to the board, per ring index of the pit sown and seeds in it: kSow.add[o][n]
 // is one seed in each of the n pits after o, around the ring as often as it takes (the origin
@@ -40,8 +42,8 @@ class Walk {
       if (board[6 + c] == 0) continue;
       if (max != kUnset && max >= alfa) break;
       Ring child = board;
-      const int b = Play(child, 6 + c, 1);
-      const int v = Min(child, prof + 1, total + b, max);
+      const int t = total + Play(child, 6 + c, 1);
+      const int v = Min(child, prof + 1, t, max);
       if (max == kUnset || v > max) max = v;
       if (prof == 1) {
         if (v > melhor) {
@@ -58,9 +60,12 @@ class Walk {
 
   int Min(const Ring& board, int prof, int total, int beta) {
     int mini = kUnset;
+    // Every leaf below is worth at most the running total, so when that is already a value the
+    // parent ignores, the first leaf is too and the node stops there.
+    if (prof == limite_ && Ignored(total, prof, beta) && RowHolds(board, 0)) return total;
     for (int c = 0; c < 6; ++c) {
       if (board[c] == 0) continue;
-      if (prof == 2 ? mini < melhor : beta != kUnset && mini <= beta) break;
+      if (Ignored(mini, prof, beta)) break;
       Ring child = board;
       const int t = total - Play(child, c, 0);
       const int v = prof < limite_ ? Max(child, prof + 1, t, mini) : t;
@@ -74,6 +79,18 @@ class Walk {
   std::uint64_t nodes = 0;
 
  private:
+  // A value of a row-0 node at depth `prof` that its parent will not take: below the best root
+  // value at depth 2, else at most the parent's running value.
+  bool Ignored(int value, int prof, int beta) const {
+    return prof == 2 ? value < melhor : beta != kUnset && value <= beta;
+  }
+
+  static bool RowHolds(const Ring& board, int row) {
+    for (int k = 6 * row; k < 6 * row + 6; ++k)
+      if (board[k] != 0) return true;
+    return false;
+  }
+
   // The move from ring index `from` with its relays, then the capture for `mover`: returns the
   // seeds captured.
   int Play(Ring& board, int from, int mover) {
@@ -84,7 +101,7 @@ class Walk {
       board = (board & kSow.keep[at]) + kSow.add[at][n];
       at = kSow.last[at][n];
       ++sowings;
-    } while (board[at] >= 2 && sowings < kMaxSowings);
+    } while (board[at] >= 2 && sowings < PiaSowing::kMaxSowings);
     nodes += static_cast<std::uint64_t>(sowings);
     const std::size_t facing = 11 - at;  // row 1 − row, pit 5 − pit
     if (board[facing] == 0 || static_cast<int>(at / 6) != mover) return 0;
@@ -102,6 +119,7 @@ class Walk {
 PiaSearchResult PiaSearch::Search(const SecaGrid& board, int nivel) {
   PiaSearchResult result;
   Ring ring{};
+  assert(SecaSowing::Total(board) <= 48);  // the sowing tables stop there
   for (int i = 0; i < 12; ++i) {
     ring[i] = static_cast<std::uint8_t>(board[i / 6][i % 6]);
     if (i >= 6 && ring[i] > 0) result.candidates.Add(i - 6);
