@@ -4,7 +4,9 @@
 #include <numeric>
 
 #include "app/CommandLine.h"
+#include "core/PiaSowing.h"
 #include "core/SecaSowing.h"
+#include "opponents/PiaSearch.h"
 #include "opponents/SecaLearnedTable.h"
 #include "opponents/SecaSearch.h"
 
@@ -13,22 +15,25 @@ namespace {
 
 constexpr const char* kUsage =
     R"(Usage: tabuleiro search seca --board B --captured C0,C1 --moves N --level L [--table FILE]
+       tabuleiro search pia --board B --level L
 
-Prints the Seca computer opponent's choice for a position as one line of JSON:
+Prints the computer opponent's choice for a position as one line of JSON:
   {"limite":D,"melhor":M,"melhores":[...],"value":V}
 (the depth searched, the best root value, the best columns in ascending order, and the value the
-opponent would record), or at level 0 {"candidates":[...]}, the columns it draws from at random.
-Row 1 is the side to move. Nothing is learned or sent.
+opponent would record; Pia records nothing, so its line has no "value"), or at level 0
+{"candidates":[...]}, the columns it draws from at random. Row 1 is the side to move. Nothing is
+learned or sent.
 
-When row 1 has no move (it has no seeds, or row 0 has none and no pit of row 1 reaches it: the
-match is over), prints {"error":"row 1 has no move: ..."} instead and exits with status 1.
+When row 1 has no move (it has no seeds, or in Seca row 0 has none and no pit of row 1 reaches it:
+the match is over), prints {"error":"row 1 has no move: ..."} instead and exits with status 1.
 
 Options:
   --board B          12 comma-separated seed counts: row 0 pits 0..5, then row 1 pits 0..5
-  --captured C0,C1   seeds captured so far by row 0 and by row 1; with the board, 48 in all
-  --moves N          moves played in the match so far
+                     (Pia: at most 48 in all)
+  --captured C0,C1   Seca: seeds captured so far by row 0 and by row 1; with the board, 48 in all
+  --moves N          Seca: moves played in the match so far
   --level L          0 beginner, 1 amateur, 2 semi-professional
-  --table FILE       learned position values to search with (a transpositiontable.json)
+  --table FILE       Seca: learned position values to search with (a transpositiontable.json)
   --help             print this help
 )";
 
@@ -60,6 +65,29 @@ void ReadTable(const std::string& path, SecaLearnedTable& table) {
   }
 }
 
+int SeedsOn(const SecaGrid& board) {
+  int seeds = 0;
+  for (const auto& row : board) seeds = std::accumulate(row, row + 6, seeds);
+  return seeds;
+}
+
+int SearchPia(const SecaGrid& board, int nivel, std::ostream& out) {
+  if (SeedsOn(board) > 48)
+    throw UsageError("a Pia board holds at most 48 seeds, not " + std::to_string(SeedsOn(board)));
+  if (PiaSowing::RowEmpty(board, 1)) {
+    out << "{\"error\":\"row 1 has no move: it has no seeds\"}\n";
+    return 1;
+  }
+  const PiaSearchResult result = PiaSearch().Search(board, nivel);
+  if (!result.searched) {
+    out << "{\"candidates\":" << Json(result.candidates) << "}\n";
+  } else {
+    out << "{\"limite\":" << result.limite << ",\"melhor\":" << result.melhor
+        << ",\"melhores\":" << Json(result.melhores) << "}\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunSearchCommand(std::vector<std::string> arguments) {
@@ -69,7 +97,8 @@ int RunSearchCommand(std::vector<std::string> arguments) {
 int RunSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
   ArgumentReader reader(std::move(arguments));
   SecaSearchRequest request;
-  bool variant = false, board = false, captured = false, moves = false, level = false;
+  bool variant = false, board = false, captured = false, moves = false, level = false, tableGiven = false;
+  int variantNumber = 1;
   SecaLearnedTable table;
   while (!reader.Done()) {
     const std::string argument = reader.Next();
@@ -98,18 +127,25 @@ int RunSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
       level = true;
     } else if (argument == "--table") {
       ReadTable(reader.Value(argument), table);
+      tableGiven = true;
     } else if (!variant && !argument.starts_with("-")) {
-      if (ParseVariant(argument) != 1) throw UsageError("search: only seca has a searching opponent here");
+      variantNumber = ParseVariant(argument);
+      if (variantNumber != 0 && variantNumber != 1)
+        throw UsageError("search: only pia and seca have a searching opponent here");
       variant = true;
     } else {
       ArgumentReader::Unknown(argument);
     }
   }
   if (!variant) throw UsageError("search: name the variant: tabuleiro search seca ...");
+  if (variantNumber == 0) {
+    if (captured || moves || tableGiven) throw UsageError("search pia takes only --board and --level");
+    if (!board || !level) throw UsageError("search pia needs --board and --level");
+    return SearchPia(request.saveNumOru, request.nivel, out);
+  }
   if (!board || !captured || !moves || !level)
     throw UsageError("search needs --board, --captured, --moves and --level");
-  int seeds = 0;
-  for (const auto& row : request.saveNumOru) seeds = std::accumulate(row, row + 6, seeds);
+  const int seeds = SeedsOn(request.saveNumOru);
   if (seeds + request.numPedras[0] + request.numPedras[1] != 48) {
     throw UsageError("the board and the captured seeds must add up to 48, not " +
                      std::to_string(seeds + request.numPedras[0] + request.numPedras[1]));

@@ -105,6 +105,35 @@ TEST(SearchCommandTest, BadArgumentsAreUsageErrors) {
   }
 }
 
+TEST(SearchCommandTest, SearchesAPiaPosition) {
+  EXPECT_EQ(Search({"pia", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--level", "2"}),
+            "{\"limite\":8,\"melhor\":5,\"melhores\":[2]}\n");
+  EXPECT_EQ(Search({"pia", "--board=4,4,4,4,4,4,4,4,4,4,4,4", "--level=1"}),
+            "{\"limite\":2,\"melhor\":-2,\"melhores\":[0,2]}\n");
+  EXPECT_EQ(Search({"pia", "--board", "1,1,2,0,0,0,1,0,2,0,0,0", "--level", "2"}),
+            "{\"limite\":8,\"melhor\":500,\"melhores\":[2]}\n");
+  EXPECT_EQ(Search({"pia", "--board", "4,4,0,4,4,4,0,4,4,0,4,4", "--level", "0"}),
+            "{\"candidates\":[1,2,4,5]}\n");
+}
+
+TEST(SearchCommandTest, BadPiaArgumentsAreUsageErrors) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"pia", "--board", "4,4,4,4,4,4,4,4,4,4,4,4"},
+      {"pia", "--level", "1"},
+      {"pia", "--board", "4,4,4,4,4,4,4,4,4,4,4", "--level", "1"},
+      {"pia", "--board", "9,9,9,9,9,9,1,1,1,1,1,1", "--level", "1"},
+      {"pia", "--board", "4,4,4,4,4,4,4,4,4,4,4,-1", "--level", "1"},
+      {"pia", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--level", "3"},
+      {"pia", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--level", "1", "--moves", "3"},
+      {"nuvi", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--level", "1"},
+  };
+  for (const std::vector<std::string>& arguments : bad) {
+    std::ostringstream out;
+    EXPECT_THROW(RunSearchCommand(arguments, out), UsageError) << arguments[2];
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
 TEST(BenchCommandTest, EndsWithTheNodeCountAndTheRate) {
   std::ostringstream out;
   ASSERT_EQ(RunBenchCommand({}, out), 0);
@@ -114,15 +143,25 @@ TEST(BenchCommandTest, EndsWithTheNodeCountAndTheRate) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[lines.size() - 2].rfind("Nodes searched: ", 0), 0u);
   EXPECT_EQ(lines.back().rfind("Nodes/second: ", 0), 0u);
-  // Deterministic: the same count every time.
+  // Deterministic: the same counts (one per variant) every time.
+  const auto counts = [](const std::string& text) {
+    std::vector<std::string> found;
+    std::istringstream textLines(text);
+    for (std::string line; std::getline(textLines, line);)
+      if (line.rfind("Nodes searched: ", 0) == 0) found.push_back(line);
+    return found;
+  };
   std::ostringstream again;
   RunBenchCommand({}, again);
-  EXPECT_EQ(
-      again.str().substr(again.str().find("Nodes searched: ")).substr(0, lines[lines.size() - 2].size()),
-      lines[lines.size() - 2]);
+  EXPECT_EQ(counts(again.str()), counts(out.str()));
+  EXPECT_EQ(counts(out.str()).size(), 2u);
   std::ostringstream help;
   EXPECT_EQ(RunBenchCommand({"--help"}, help), 0);
   EXPECT_THROW(RunBenchCommand({"--threads=2"}, help), UsageError);
+  EXPECT_THROW(RunBenchCommand({"--variant", "nuvi"}, help), UsageError);
+  std::ostringstream pia;
+  ASSERT_EQ(RunBenchCommand({"--variant", "pia"}, pia), 0);
+  EXPECT_EQ(counts(pia.str()), std::vector<std::string>{counts(out.str()).back()});
 }
 
 }  // namespace
