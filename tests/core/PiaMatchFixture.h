@@ -28,6 +28,13 @@ class PiaMatchFixture : public SecaMatchFixture {
 
   bool Moving() const { return game.regraPia->IsRunning("MoverPedras"); }
 
+  // Between moves: every seed is on the board or put away, and the seed objects follow the counts.
+  void ExpectSeedObjectsWhereTheCountsSay(const std::string& when) const {
+    EXPECT_EQ(SeedsOn(LiveBoard()) + Master::numPedras[0] + Master::numPedras[1], 48) << when;
+    EXPECT_EQ(SeedObjects(), LiveBoard()) << when;
+    EXPECT_EQ(SeedObjectsPutAway(), Master::numPedras[0] + Master::numPedras[1]) << when;
+  }
+
   static bool ScratchIsLive() {
     for (int row = 0; row < 2; ++row)
       for (int pit = 0; pit < 6; ++pit)

@@ -238,5 +238,43 @@ TEST_F(PiaMatchFixture, ResettingTheSeedsStartsTheComputersOpeningAgain) {
   EXPECT_EQ(Master::vez, 0);
 }
 
+// A whole match against the semi-professional computer: the local player plays the first pit the
+// rules take, starting from a pit that changes with every move, until the result screen. After
+// every move the seed objects lie where the counts say.
+TEST_F(PiaMatchFixture, AWholeMatchAgainstTheComputerAtLevelTwoReachesTheResultScreen) {
+  prefs.SetInt(keys::kNumPlayer, 0);
+  prefs.SetInt(keys::kGLevel, 2);
+  Start();
+  int computerMoves = 0;
+  for (int move = 0; move < 400 && !Master::fim; ++move) {
+    ASSERT_TRUE(engine->RunUntil(
+        [this] { return Master::fim || (Master::vez == 0 && Master::pdJogar && !Moving()); }, 120, kFrame));
+    if (Master::fim) break;
+    if (Master::iteracoes > 0) ++computerMoves;
+    ExpectSeedObjectsWhereTheCountsSay("before local move " + std::to_string(move));
+    bool taken = false;
+    for (int k = 0; k < 6 && !taken; ++k) taken = Play(0, (move * 5 + k) % 6);
+    ASSERT_TRUE(taken) << "no pit of row 0 was taken at move " << move;
+    ExpectSeedObjectsWhereTheCountsSay("after local move " + std::to_string(move));
+  }
+  ASSERT_TRUE(Master::fim);
+  EXPECT_GT(computerMoves, 2);
+  engine->RunFor(2, kFrame);
+  ExpectSeedObjectsWhereTheCountsSay("at the end");
+  EXPECT_TRUE(Master::CampoVazio(0) || Master::CampoVazio(1));
+  const int t0 = Master::somaPlayer1;
+  const int t1 = Master::somaPlayer2;
+  EXPECT_EQ(t0 + t1, 48);
+  EXPECT_TRUE(Shown(t0 > t1   ? game.canvas.panelWin
+                    : t0 < t1 ? game.canvas.panelLose
+                              : game.canvas.panelDraw));
+  EXPECT_EQ(prefs.GetInt(keys::LocalResult(t0 > t1   ? keys::kVitoria
+                                           : t0 < t1 ? keys::kDerrota
+                                                     : keys::kEmpate,
+                                           0)),
+            1);
+  EXPECT_EQ(AiPiaMedio::limite, 8);
+}
+
 }  // namespace
 }  // namespace tabuleiro::tests

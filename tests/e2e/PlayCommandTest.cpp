@@ -60,6 +60,36 @@ TEST(PlayCommand, ReportsAndSkipsATapTheRulesIgnore) {
             "{\"result\":null}\n");
 }
 
+TEST(PlayCommand, PlaysPiaHotSeatWithTheSameLines) {
+  tests::TempDir dir;
+  // 0-3 relays three times and takes 7; 1-2 relays into row 0 and takes 11; 1-0 takes 13.
+  const Outcome run = RunTabuleiro("play --headless --data-dir " + dir.Path().string() +
+                                   " --variant pia --players 2 --taps 0-3,1-2,0-0,1-0");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            "{\"move\":1,\"vez\":1,\"board\":[1,6,6,2,7,0,0,1,6,6,6,0],\"captured\":[7,0]}\n"
+            "{\"move\":2,\"vez\":0,\"board\":[4,9,2,5,0,1,3,0,2,1,0,3],\"captured\":[7,11]}\n"
+            "{\"move\":3,\"vez\":1,\"board\":[0,10,3,6,1,1,3,0,2,1,0,3],\"captured\":[7,11]}\n"
+            "{\"move\":4,\"vez\":0,\"board\":[0,0,0,1,3,3,2,0,5,2,0,1],\"captured\":[7,24]}\n"
+            "{\"result\":null}\n");
+}
+
+TEST(PlayCommand, PlaysAWholePiaMatchAgainstTheComputerAtLevelTwo) {
+  tests::TempDir dir;
+  std::string taps;
+  for (int i = 0; i < 300; ++i) taps += (i ? ",0-" : "0-") + std::to_string(i % 6);
+  const Outcome run = RunTabuleiro("play --headless --data-dir " + dir.Path().string() +
+                                   " --variant pia --players 1 --level 2 --seed 5 --taps " + taps);
+  EXPECT_EQ(run.status, 0);
+  const std::size_t result = run.output.rfind("{\"result\":");
+  ASSERT_NE(result, std::string::npos) << run.output;
+  EXPECT_EQ(run.output.substr(result), "{\"result\":{\"totals\":[7,41],\"panel\":\"lose\"}}\n");
+  EXPECT_NE(
+      run.output.find("{\"move\":15,\"vez\":1,\"board\":[0,0,0,0,0,0,0,2,1,5,0,5],\"captured\":[7,28]}\n"),
+      std::string::npos)
+      << run.output;
+}
+
 TEST(PlayCommand, BadArgumentsGetAMessageAndStatusTwo) {
   tests::TempDir dir;
   const std::string data = " --data-dir " + dir.Path().string();
