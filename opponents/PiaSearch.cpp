@@ -1,5 +1,6 @@
 #include "opponents/PiaSearch.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 
@@ -11,7 +12,8 @@ namespace {
 // The twelve pits by ring index (row 0 pits 0..5, then row 1), in one vector register.
 using Ring = std::uint8_t __attribute__((vector_size(16)));
 
-constexpr int kUnset = 500;  // no value found yet
+constexpr int kUnset = 500;        // no value found yet
+constexpr int kNoFloor = -100000;  // no row-1 node below the root has a value yet
 
 // What sowing does to the board, per ring index of the pit sown and seeds in it: kSow.add[o][n]
 // is one seed in each of the n pits after o, around the ring as often as it takes (the origin
@@ -36,14 +38,15 @@ class Walk {
  public:
   explicit Walk(int limite) : limite_(limite) {}
 
-  int Max(const Ring& board, int prof, int total, int alfa) {
+  // A row-1 node. `floor`: the highest running value of the row-1 nodes above it, the root's aside.
+  int Max(const Ring& board, int prof, int total, int alfa, int floor) {
     int max = kUnset;
     for (int c = 0; c < 6; ++c) {
       if (board[6 + c] == 0) continue;
       if (max != kUnset && max >= alfa) break;
       Ring child = board;
       const int t = total + Play(child, 6 + c, 1);
-      const int v = Min(child, prof + 1, t, max);
+      const int v = Min(child, prof + 1, t, prof > 1 && max != kUnset ? std::max(floor, max) : floor);
       if (max == kUnset || v > max) max = v;
       if (prof == 1) {
         if (v > melhor) {
@@ -58,17 +61,18 @@ class Walk {
     return max;
   }
 
-  int Min(const Ring& board, int prof, int total, int beta) {
+  // A row-0 node, stopped as soon as its value is one that a node above ignores.
+  int Min(const Ring& board, int prof, int total, int floor) {
     int mini = kUnset;
-    // Every leaf below is worth at most the running total, so when that is already a value the
-    // parent ignores, the first leaf is too and the node stops there.
-    if (prof == limite_ && Ignored(total, prof, beta) && RowHolds(board, 0)) return total;
+    // Every leaf below is worth at most the running total, so when that is already ignored, the
+    // first leaf is too and the node stops there.
+    if (prof == limite_ && Ignored(total, floor) && RowHolds(board, 0)) return total;
     for (int c = 0; c < 6; ++c) {
       if (board[c] == 0) continue;
-      if (Ignored(mini, prof, beta)) break;
+      if (Ignored(mini, floor)) break;
       Ring child = board;
       const int t = total - Play(child, c, 0);
-      const int v = prof < limite_ ? Max(child, prof + 1, t, mini) : t;
+      const int v = prof < limite_ ? Max(child, prof + 1, t, mini, floor) : t;
       if (mini == kUnset || v < mini) mini = v;
     }
     return mini;
@@ -79,11 +83,9 @@ class Walk {
   std::uint64_t nodes = 0;
 
  private:
-  // A value of a row-0 node at depth `prof` that its parent will not take: below the best root
-  // value at depth 2, else at most the parent's running value.
-  bool Ignored(int value, int prof, int beta) const {
-    return prof == 2 ? value < melhor : beta != kUnset && value <= beta;
-  }
+  // A value of a row-0 node that no node above takes: below the best root value, or at most the
+  // running value of a row-1 node above (its parent's is the rules' own cut-off).
+  bool Ignored(int value, int floor) const { return value < melhor || value <= floor; }
 
   static bool RowHolds(const Ring& board, int row) {
     for (int k = 6 * row; k < 6 * row + 6; ++k)
@@ -126,7 +128,7 @@ PiaSearchResult PiaSearch::Search(const SecaGrid& board, int nivel) {
   }
   if (nivel == 0) return result;
   Walk walk(Limite(nivel));
-  walk.Max(ring, 1, 0, kUnset);
+  walk.Max(ring, 1, 0, kUnset, kNoFloor);
   result.searched = true;
   result.limite = Limite(nivel);
   result.melhor = walk.melhor;
