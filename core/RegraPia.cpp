@@ -95,9 +95,10 @@ void RegraPia::CallValidarJogada(int pl, int cmp) {
 
 void RegraPia::ValidarJogada(int pl, int campo) {
   if (!ValidPit(pl, campo)) return;
-  // Input reopens with the turn change, a moment before the move's routine ends; a finished match
-  // or a move still on its way takes no touch.
-  if (pl != Master::vez || !Master::pdJogar || Master::fim || IsRunning(kMoveRoutine)) return;
+  // Input reopens with the turn change, a moment before the move's routine ends; a finished or
+  // paused match, or a move still on its way, takes no touch.
+  if (pl != Master::vez || !Master::pdJogar || Master::fim || Master::Paused() || IsRunning(kMoveRoutine))
+    return;
   if (Master::numOru[pl][campo] == 0) return;
   // An opponent without seeds must be fed directly when this pit's seeds can.
   if (Master::CampoVazio(1 - pl) && !PiaSowing::ReachesOtherRow(Master::numOru, campo, pl)) return;
@@ -201,12 +202,15 @@ Routine RegraPia::CapturarPedras(int vez, int pl, int cmp) {
 
 Routine RegraPia::ComputerTurn(double pause) {
   co_await WaitForSeconds{pause};
+  co_await engine::WaitWhile([] { return Master::Paused(); });
   PlayComputerMove();
 }
 
 Routine RegraPia::WaitToPlay() {
   if (!Master::vsComputer || Master::vez != 1) co_return;
   co_await WaitForSecondsRealtime{engine().random().Range(kFirstMoveMin, kFirstMoveMax)};
+  // The opening pause runs in real time, also under the pause menu; the move waits for the game.
+  co_await engine::WaitWhile([] { return Master::Paused(); });
   PlayComputerMove();
 }
 

@@ -6,6 +6,7 @@
 #include "core/Master.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
+#include "ingame/ManagerInGame.h"
 #include "opponents/AiPiaMedio.h"
 #include "opponents/PiaReferenceSearch.h"
 #include "tests/core/PiaMatchFixture.h"
@@ -236,6 +237,29 @@ TEST_F(PiaMatchFixture, ResettingTheSeedsStartsTheComputersOpeningAgain) {
   SetPosition({{{{4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}}}, 0, 0, 1});
   ASSERT_TRUE(engine->RunUntil([] { return Master::iteracoes == 2; }, 20, kFrame));
   EXPECT_EQ(Master::vez, 0);
+}
+
+TEST_F(PiaMatchFixture, UnderThePauseMenuNoTouchAndNoOpeningMoveOfTheComputerStarts) {
+  prefs.SetInt(keys::kNumPlayer, 0);
+  prefs.SetInt(keys::kFirstPlayer, 1);
+  Start();
+  ASSERT_NE(Master::managerInGame, nullptr);
+  Master::managerInGame->PauseMenu();
+  // The computer's opening pause runs in real time, which goes on under the menu.
+  engine->RunFor(12, kFrame);
+  EXPECT_FALSE(Moving()) << "the computer's opening move started under the pause menu";
+  EXPECT_EQ(Master::iteracoes, 0);
+  Master::managerInGame->Resume();
+  ASSERT_TRUE(engine->RunUntil([this] { return Master::iteracoes == 1 && Master::pdJogar && !Moving(); }, 60,
+                               kFrame));
+
+  Master::managerInGame->PauseMenu();
+  Master::pdJogar = true;  // as any routine that ends meanwhile might
+  int pit = 0;
+  while (Master::numOru[0][pit] == 0) ++pit;
+  EXPECT_FALSE(Play(0, pit));
+  Master::managerInGame->Resume();
+  EXPECT_TRUE(Play(0, pit));
 }
 
 // A whole match against the semi-professional computer: the local player plays the first pit the
