@@ -23,7 +23,7 @@ bool MatchOptions::Read(ArgumentReader& reader, const std::string& argument) {
 }
 
 void RequirePlayableVariant(int variant) {
-  if (variant != 1) throw UsageError("only seca can be played in this version");
+  if (variant != 1 && variant != 2) throw UsageError("only seca and nuvi can be played in this version");
 }
 
 }  // namespace tabuleiro::app

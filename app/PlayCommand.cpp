@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/MatchOptions.h"
+#include "app/NuviScriptedMatch.h"
 #include "app/PitName.h"
 #include "app/ScriptedMatch.h"
 
@@ -75,6 +76,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   GameSession session(options.dataDir, options.verbose, options.seed);
   session.WriteMatchChoice(options.choice);
   session.engine().LoadScene("Game");
+  if (options.choice.variant == 2) return NuviScriptedMatch(session.engine(), std::cout).Play(*taps);
   return ScriptedMatch(session.engine(), std::cout).Play(*taps);
 }
 

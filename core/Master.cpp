@@ -4,6 +4,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
+#include "core/RulesNuvi.h"
 #include "core/SecaSowing.h"
 #include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
@@ -57,6 +58,8 @@ engine::Component* RulesOf(const SceneObject& holder, int variant) {
   switch (variant) {
     case 1:
       return holder.GetComponent<RegraSeca>();
+    case 2:
+      return holder.GetComponent<RulesNuvi>();
     default:
       return nullptr;
   }
@@ -280,6 +283,8 @@ void Master::CallHintMove() {
   // The hint searches the scratch board: only for the local player, while it waits for a touch,
   // so that no move or other search uses the scratch board meanwhile.
   if (!pdJogar || fim || vez != 0 || IsRunning(kHintName)) return;
+  // The hint is the Seca opponent's search: no other variant has one.
+  if (engine().preferences().GetInt(keys::kTipoJogo) != 1) return;
   if (!Modalidades || !Modalidades->GetComponent<AiSecaMedio>()) return;
   StartRoutine(MoveHint(), kHintName);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/scene/HintMarker.h"
+#include "app/scene/NuviScene.h"
 #include "app/scene/PlayOnShow.h"
 #include "backend/QueryManager.h"
 #include "core/Master.h"
@@ -109,6 +110,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   scene.regraSeca = &scene.modalidades->AddComponent<RegraSeca>();
   scene.regraSeca->SetEnabled(false);  // Master enables the rules of the chosen variant
   scene.aiSecaMedio = &scene.modalidades->AddComponent<AiSecaMedio>();
+  AddNuvi(scene);
   scene.queryManager = &scene.queryObject->AddComponent<QueryManager>();
 
   scene.world = BuildGameWorld(root, *scene.modalidades);
@@ -119,6 +121,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   WireRules(*scene.regraSeca, scene);
   WireSound(scene);
   WireOpponent(*scene.aiSecaMedio, *scene.queryManager);
+  WireNuvi(scene);
   return scene;
 }
 

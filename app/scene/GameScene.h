@@ -4,10 +4,12 @@
 #include "app/scene/GameWorld.h"
 
 namespace tabuleiro {
+class AINuvi;
 class AiSecaMedio;
 class Master;
 class QueryManager;
 class RegraSeca;
+class RulesNuvi;
 namespace engine {
 class Engine;
 class SceneObject;
@@ -30,6 +32,8 @@ struct GameScene {
   Master* master = nullptr;
   RegraSeca* regraSeca = nullptr;
   AiSecaMedio* aiSecaMedio = nullptr;
+  RulesNuvi* rulesNuvi = nullptr;
+  AINuvi* aiNuvi = nullptr;
   QueryManager* queryManager = nullptr;
   GameWorld world;
   PieceComponents pieces;

@@ -15,8 +15,9 @@ struct TouchCase {
 
 class PiecesTouch : public PiecesFixture, public testing::WithParamInterface<TouchCase> {};
 
-// Pia and Nuvi have no rules component here, so a forwarded touch shows up as the log line that
-// says so; a touch kept back writes nothing.
+// Pia has no rules component here, so a forwarded touch shows up as the log line that says so; a
+// touch kept back writes nothing. (Nuvi's touches on the far row, where player 0 may own pits, are
+// played in the Nuvi match tests.)
 TEST_P(PiecesTouch, TouchReachesTheRulesOnlyFromAPlayableRow) {
   const TouchCase& c = GetParam();
   prefs.SetInt(keys::kTipoJogo, c.tipoJogo);
@@ -32,8 +33,7 @@ TEST_P(PiecesTouch, TouchReachesTheRulesOnlyFromAPlayableRow) {
 INSTANTIATE_TEST_SUITE_P(Rows, PiecesTouch,
                          testing::Values(TouchCase{0, 0, 0, true},   // own row against the computer
                                          TouchCase{0, 0, 1, false},  // the computer's row
-                                         TouchCase{0, 1, 1, true},   // second player on this device
-                                         TouchCase{2, 0, 1, true}),  // Nuvi: player 0 may own row-1 pits
+                                         TouchCase{0, 1, 1, true}),  // second player on this device
                          [](const testing::TestParamInfo<TouchCase>& param) {
                            return "Variant" + std::to_string(param.param.tipoJogo) + "Players" +
                                   std::to_string(param.param.numPlayer) + "Row" +
