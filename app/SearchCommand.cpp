@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "app/CommandLine.h"
+#include "app/NuviSearchCommand.h"
 #include "core/SecaSowing.h"
 #include "opponents/SecaLearnedTable.h"
 #include "opponents/SecaSearch.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     R"(Usage: tabuleiro search seca --board B --captured C0,C1 --moves N --level L [--table FILE]
+       tabuleiro search nuvi --help   (the Nuvi opponent)
 
 Prints the Seca computer opponent's choice for a position as one line of JSON:
   {"limite":D,"melhor":M,"melhores":[...],"value":V}
@@ -67,6 +69,10 @@ int RunSearchCommand(std::vector<std::string> arguments) {
 }
 
 int RunSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
+  if (!arguments.empty() && arguments.front() == "nuvi") {
+    arguments.erase(arguments.begin());
+    return RunNuviSearchCommand(std::move(arguments), out);
+  }
   ArgumentReader reader(std::move(arguments));
   SecaSearchRequest request;
   bool variant = false, board = false, captured = false, moves = false, level = false;
