@@ -68,7 +68,8 @@ int RunNuviSearchCommand(std::vector<std::string> arguments, std::ostream& out) 
   if (seeds != request.cloneboardSeeds)
     throw UsageError("--boardseeds must be the board's seeds (" + std::to_string(seeds) + "), not " +
                      std::to_string(request.cloneboardSeeds));
-  if (seeds % 4 != 0) throw UsageError("a round's seeds in play are a multiple of 4, not " + std::to_string(seeds));
+  if (seeds % 4 != 0)
+    throw UsageError("a round's seeds in play are a multiple of 4, not " + std::to_string(seeds));
   const NuviOwnership ownership(request.conquista);
   if (NuviRound::CamposVazio(request.clonevalores, ownership, 1))
     throw UsageError("player 1 (the computer) has no seed in its pits");
