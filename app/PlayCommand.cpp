@@ -28,9 +28,14 @@ Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects a
 waits until the game takes touches again, also while the computer thinks and moves. One --seed and
 one state of the data folder (its learned table and preferences) give the same run every time.
 
+In Nuvi a tap is played when the rules accept it (a pit the player to move owns, not empty), and a
+move's line comes once the move and all it set off (the sweep and the next round's set-up) are
+done: {"move":N,"vez":V,"board":[12 counts by ring index],"captured":[C0,C1],"round":R,
+"conquista":C}, where N counts the match's moves across rounds and C is the pits player 0 owns.
+
 Options:
   --taps LIST             the taps, comma-separated (at least one)
-  --variant seca          the variant (Pia and Nuvi are not playable yet)
+  --variant seca|nuvi     the variant (Pia is not playable yet; default seca)
   --players 1|2           1: against the computer, 2: two people on one device (default 1)
   --level 0|1|2           the computer's level (default 0)
   --data-dir DIR          the data folder (preferences, learned table, log)

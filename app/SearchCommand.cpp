@@ -105,7 +105,8 @@ int RunSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
     } else if (argument == "--table") {
       ReadTable(reader.Value(argument), table);
     } else if (!variant && !argument.starts_with("-")) {
-      if (ParseVariant(argument) != 1) throw UsageError("search: only seca has a searching opponent here");
+      if (ParseVariant(argument) == 2) throw UsageError("search: name nuvi first: tabuleiro search nuvi ...");
+      if (ParseVariant(argument) != 1) throw UsageError("search: pia has no searching opponent here");
       variant = true;
     } else {
       ArgumentReader::Unknown(argument);

@@ -23,7 +23,7 @@ Options:
   --desktop               open the game in a window
   --terminal              play in the terminal
   --headless              run the game scene with no front end (diagnostics; ends on Ctrl-C)
-  --variant seca          the variant to play (Pia and Nuvi are not playable yet)
+  --variant seca|nuvi     the variant to play (Pia is not playable yet; default seca)
   --players 1|2           1: against the computer (default), 2: two people on this device
   --level 0|1|2           the computer's level: beginner, amateur, semi-professional (default 0)
   --data-dir DIR          keep preferences and saved data in DIR instead of

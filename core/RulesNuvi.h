@@ -9,7 +9,6 @@
 
 namespace tabuleiro::engine {
 class SceneObject;
-class Text;
 }  // namespace tabuleiro::engine
 
 namespace tabuleiro {
