@@ -4,6 +4,7 @@
 
 #include "core/Master.h"
 #include "core/RulesNuvi.h"
+#include "opponents/AINuvi.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
@@ -30,13 +31,22 @@ RulesNuvi* NuviScriptedMatch::Rules() const {
 }
 
 int NuviScriptedMatch::Play(const std::vector<std::string>& taps) {
+  // The computer's choice is taken in the frame its search began, so that the match does not
+  // depend on how fast this machine searches.
+  if (auto* ai = engine_.FindComponent<AINuvi>()) ai->lockstep = true;
   for (std::size_t next = 0;; ++next) {
     const Wait wait = WaitForInput();
     if (wait == Wait::Stuck) {
       out_ << Json{{"error", "the game stopped answering"}}.dump() << '\n';
       return 1;
     }
-    if (wait == Wait::MatchOver) return 0;
+    if (wait == Wait::MatchOver) {
+      // Taps the script still holds never reached the board; the result stays the last line.
+      for (; next < taps.size(); ++next)
+        out_ << Json{{"skipped", taps[next]}, {"reason", "the match is over"}}.dump() << '\n';
+      out_ << result_ << '\n';
+      return 0;
+    }
     if (next == taps.size()) break;
     const std::string& tap = taps[next];
     engine::SceneObject* pit = engine_.Find(tap);
@@ -59,9 +69,8 @@ NuviScriptedMatch::Wait NuviScriptedMatch::WaitForInput() {
   const double deadline = engine_.time().realtime + kPatience;
   while (engine_.time().realtime < deadline) {
     if (const std::string result = ShownResult(); !result.empty()) {
-      out_ << Json{{"result", {{"totals", {Master::somaPlayer1, Master::somaPlayer2}}, {"panel", result}}}}
-                  .dump()
-           << '\n';
+      result_ = Json{{"result", {{"totals", {Master::somaPlayer1, Master::somaPlayer2}}, {"panel", result}}}}
+                    .dump();
       return Wait::MatchOver;
     }
     if (InputOpen()) return Wait::InputOpen;

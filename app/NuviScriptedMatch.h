@@ -15,8 +15,8 @@ namespace tabuleiro::app {
 
 // Plays a loaded Nuvi game scene by taps, as fast as the engine can step, and reports on `out`
 // one JSON object per line: each move once it and all it set off (captures, the sweep, the next
-// round's set-up) are done, each tap the rules ignored, and the result. A tap waits until the
-// rules take a touch from a person again.
+// round's set-up) are done, each tap the rules ignored, and the result, always the last line. A
+// tap waits until the rules take a touch from a person again.
 class NuviScriptedMatch {
  public:
   NuviScriptedMatch(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
@@ -40,6 +40,7 @@ class NuviScriptedMatch {
   engine::Engine& engine_;
   std::ostream& out_;
   int movesReported_ = 0;
+  std::string result_;  // the result line, once the match is over
 };
 
 }  // namespace tabuleiro::app

@@ -100,8 +100,9 @@ bool RulesNuvi::TakesTouches() const {
 void RulesNuvi::ValidarJogada(int pla, int campo) {
   if (!ValidPit(pla, campo)) return;
   const int r = campo + 6 * pla;
-  // Nothing is taken while a move is shown, or from the sweep until the next board is ready.
-  if (!TakesTouches() || valores[r] == 0) return;
+  // Nothing is taken while a move is shown, from the sweep until the next board is ready, or
+  // while the match is paused.
+  if (!TakesTouches() || Master::Paused() || valores[r] == 0) return;
   if (Master::vez == 0 && pertenceplayer(r)) {
     Jogar(r);
   } else if (Master::vez == 1 && !pertenceplayer(r) && !Master::vsComputer && !Multiplayer) {
@@ -171,7 +172,7 @@ Routine RulesNuvi::PlayCoroutine(int indeceCasa) {
 }
 
 void RulesNuvi::OpenTurnAgain() {
-  if (!Multiplayer && !Master::fim) Master::pdJogar = true;
+  if (!Multiplayer && !Master::fim && !Master::Paused()) Master::pdJogar = true;
 }
 
 Routine RulesNuvi::CapturarPedras(int vez, int indeceCasa, bool endedmove) {
@@ -274,6 +275,8 @@ Routine RulesNuvi::JogadaAI() {
   auto* ai = object().GetComponent<AINuvi>();
   if (!ai) co_return;
   co_await ai->JogadaAI();
+  // The computer may think under the pause menu, but its move waits for the game to go on.
+  co_await engine::WaitWhile([] { return Master::Paused(); });
   if (Master::vez != 1 || Master::fim || betweenRounds_) co_return;
   int campo = AINuvi::idCampo;
   if (campo < 0 || campo > 11 || pertenceplayer(campo) || valores[campo] == 0) {

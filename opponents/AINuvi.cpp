@@ -36,6 +36,10 @@ void AINuvi::FinishWorker() {
 }
 
 bool AINuvi::Arrived() {
+  if (lockstep) {
+    pending_.wait();
+    return true;
+  }
   return pending_.wait_for(std::chrono::milliseconds(2)) == std::future_status::ready;
 }
 

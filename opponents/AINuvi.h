@@ -30,6 +30,10 @@ class AINuvi : public engine::Component {
 
   // Called on the worker thread before each search (tests hold the search back with it).
   std::function<void()> beforeSearch;
+  // The routine takes the search's result in the frame the search began, whatever it takes in
+  // real time, so that runs stepped as fast as they go (the scripted run) do not depend on how
+  // fast this machine searches.
+  bool lockstep = false;
 
   ~AINuvi() override;
   void Awake() override;
@@ -40,7 +44,8 @@ class AINuvi : public engine::Component {
  private:
   void FinishWorker();
   // The look at the worker once per frame; it waits a little (at most 2 ms) so that frames
-  // stepped without real time between them see a quick search end within a frame or two.
+  // stepped without real time between them see a quick search end within a frame or two. In
+  // lockstep it waits for as long as the worker takes.
   bool Arrived();
 
   NuviSearch search_;

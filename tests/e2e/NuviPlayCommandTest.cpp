@@ -84,7 +84,13 @@ TEST(NuviPlayCommand, AWholeMatchAgainstTheComputerEndsWithTheResult) {
   ASSERT_GE(lines.size(), 2u);
   const Json& result = lines.back();
   ASSERT_TRUE(result.contains("result") && result["result"].is_object()) << result.dump();
-  const Json& last = lines[lines.size() - 2];
+  // Taps left over when the match ended come before the result, skipped.
+  std::size_t lastMove = lines.size() - 2;
+  while (lastMove > 0 && !lines[lastMove].contains("move")) {
+    EXPECT_EQ(lines[lastMove]["reason"], "the match is over");
+    --lastMove;
+  }
+  const Json& last = lines[lastMove];
   EXPECT_EQ(last["board"], Json(std::vector<int>(12, 0)));
   const int conquista = last["conquista"].get<int>();
   EXPECT_TRUE(conquista == 0 || conquista == 12);
