@@ -55,7 +55,6 @@ int RunGame(std::vector<std::string> arguments) {
       ArgumentReader::Unknown(argument);
     }
   }
-  RequirePlayableVariant(options.choice.variant);
   // Only the front ends need the module; one that cannot be loaded is found before the data folder
   // is touched.
   const FrontEndEntryPoints* module = frontEnd == FrontEndChoice::Headless ? nullptr : &FrontEndModule();

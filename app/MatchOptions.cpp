@@ -22,8 +22,4 @@ bool MatchOptions::Read(ArgumentReader& reader, const std::string& argument) {
   return true;
 }
 
-void RequirePlayableVariant(int variant) {
-  if (variant != 0 && variant != 1) throw UsageError("only pia and seca can be played in this version");
-}
-
 }  // namespace tabuleiro::app

@@ -22,7 +22,4 @@ struct MatchOptions {
   bool Read(ArgumentReader& reader, const std::string& argument);
 };
 
-// A UsageError unless the variant's rules exist in this version.
-void RequirePlayableVariant(int variant);
-
 }  // namespace tabuleiro::app

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/MatchOptions.h"
+#include "app/NuviScriptedMatch.h"
 #include "app/PitName.h"
 #include "app/ScriptedMatch.h"
 
@@ -27,9 +28,14 @@ Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects a
 waits until the game takes touches again, also while the computer thinks and moves. One --seed and
 one state of the data folder (its learned table and preferences) give the same run every time.
 
+In Nuvi a tap is played when the rules accept it (a pit the player to move owns, not empty), and a
+move's line comes once the move and all it set off (the sweep and the next round's set-up) are
+done: {"move":N,"vez":V,"board":[12 counts by ring index],"captured":[C0,C1],"round":R,
+"conquista":C}, where N counts the match's moves across rounds and C is the pits player 0 owns.
+
 Options:
   --taps LIST             the taps, comma-separated (at least one)
-  --variant pia|seca      the variant (Nuvi is not playable yet; default seca)
+  --variant pia|seca|nuvi the variant (default seca)
   --players 1|2           1: against the computer, 2: two people on one device (default 1)
   --level 0|1|2           the computer's level (default 0)
   --data-dir DIR          the data folder (preferences, learned table, log)
@@ -70,11 +76,11 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     }
   }
   if (!taps) throw UsageError("play needs --taps");
-  RequirePlayableVariant(options.choice.variant);
 
   GameSession session(options.dataDir, options.verbose, options.seed);
   session.WriteMatchChoice(options.choice);
   session.engine().LoadScene("Game");
+  if (options.choice.variant == 2) return NuviScriptedMatch(session.engine(), std::cout).Play(*taps);
   return ScriptedMatch(session.engine(), std::cout).Play(*taps);
 }
 

@@ -87,7 +87,6 @@ int RunScreenshotCommand(std::vector<std::string> arguments) {
     }
   }
   if (options.outputPath.empty()) throw UsageError("screenshot needs --out FILE.png");
-  RequirePlayableVariant(match.choice.variant);
 
   const FrontEndEntryPoints& frontEnds = FrontEndModule();
   GameSession session(match.dataDir, match.verbose, match.seed);

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "app/CommandLine.h"
+#include "app/NuviSearchCommand.h"
 #include "core/PiaSowing.h"
 #include "core/SecaSowing.h"
 #include "opponents/PiaSearch.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kUsage =
     R"(Usage: tabuleiro search seca --board B --captured C0,C1 --moves N --level L [--table FILE]
        tabuleiro search pia --board B --level L
+       tabuleiro search nuvi --help   (the Nuvi opponent)
 
 Prints the computer opponent's choice for a position as one line of JSON:
   {"limite":D,"melhor":M,"melhores":[...],"value":V}
@@ -95,6 +97,10 @@ int RunSearchCommand(std::vector<std::string> arguments) {
 }
 
 int RunSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
+  if (!arguments.empty() && arguments.front() == "nuvi") {
+    arguments.erase(arguments.begin());
+    return RunNuviSearchCommand(std::move(arguments), out);
+  }
   ArgumentReader reader(std::move(arguments));
   SecaSearchRequest request;
   bool variant = false, board = false, captured = false, moves = false, level = false, tableGiven = false;
@@ -130,8 +136,7 @@ int RunSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
       tableGiven = true;
     } else if (!variant && !argument.starts_with("-")) {
       variantNumber = ParseVariant(argument);
-      if (variantNumber != 0 && variantNumber != 1)
-        throw UsageError("search: only pia and seca have a searching opponent here");
+      if (variantNumber == 2) throw UsageError("search: name nuvi first: tabuleiro search nuvi ...");
       variant = true;
     } else {
       ArgumentReader::Unknown(argument);

@@ -23,7 +23,7 @@ Options:
   --desktop               open the game in a window
   --terminal              play in the terminal
   --headless              run the game scene with no front end (diagnostics; ends on Ctrl-C)
-  --variant pia|seca      the variant to play (Nuvi is not playable yet; default seca)
+  --variant pia|seca|nuvi the variant to play (default seca)
   --players 1|2           1: against the computer (default), 2: two people on this device
   --level 0|1|2           the computer's level: beginner, amateur, semi-professional (default 0)
   --data-dir DIR          keep preferences and saved data in DIR instead of

@@ -3,6 +3,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
+#include "core/RulesNuvi.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
 
@@ -19,6 +20,9 @@ void DetectPlay::OnTap() {
       break;
     case 1:
       RegraSeca::CallValidarJogada(idPlayer, idCampo);
+      break;
+    case 2:
+      RulesNuvi::CallValidarJogada(idPlayer, idCampo);
       break;
     default:
       engine().log().Write("DetectPlay: no rules for variant " + std::to_string(tipoJogo));

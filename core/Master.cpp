@@ -5,6 +5,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
+#include "core/RulesNuvi.h"
 #include "core/SecaSowing.h"
 #include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
@@ -61,6 +62,8 @@ engine::Component* RulesOf(const SceneObject& holder, int variant) {
       return holder.GetComponent<RegraPia>();
     case 1:
       return holder.GetComponent<RegraSeca>();
+    case 2:
+      return holder.GetComponent<RulesNuvi>();
     default:
       return nullptr;
   }
@@ -286,12 +289,16 @@ void Master::CallHintMove() {
   // The hint searches the scratch board: only for the local player, while it waits for a touch,
   // so that no move or other search uses the scratch board meanwhile.
   if (!pdJogar || fim || vez != 0 || IsRunning(kHintName) || !Modalidades) return;
-  if (engine().preferences().GetInt(keys::kTipoJogo) == 0) {
-    PiaHint();
-    return;
+  switch (engine().preferences().GetInt(keys::kTipoJogo)) {
+    case 0:
+      PiaHint();
+      return;
+    case 1:
+      if (Modalidades->GetComponent<AiSecaMedio>()) StartRoutine(MoveHint(), kHintName);
+      return;
+    default:
+      return;  // Nuvi has no hint
   }
-  if (!Modalidades->GetComponent<AiSecaMedio>()) return;
-  StartRoutine(MoveHint(), kHintName);
 }
 
 void Master::CallSugestao() {

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "opponents/BenchSignature.h"
 #include "opponents/PiaReferenceSearch.h"
 #include "opponents/PiaSearch.h"
 
@@ -103,9 +104,7 @@ std::uint64_t PiaBench::RunBench(std::ostream& out) {
     out << "pia " << name << " level 2 ms per search: " << Summary(levelTwo) << "; step-by-step "
         << Summary(levelTwoReference) << "\n";
   }
-  out << "Nodes searched: " << nodes << "\n";
-  out << "Nodes/second: " << static_cast<std::uint64_t>(spent > 0 ? static_cast<double>(nodes) / spent : 0)
-      << "\n";
+  PrintBenchSignature(out, nodes, spent);
   return nodes;
 }
 

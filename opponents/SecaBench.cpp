@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/SecaSowing.h"
+#include "opponents/BenchSignature.h"
 #include "opponents/SecaPositionKey.h"
 #include "opponents/SecaReferenceSearch.h"
 #include "opponents/SecaSearch.h"
@@ -92,9 +93,7 @@ std::uint64_t SecaBench::RunBench(std::ostream& out) {
     }
   }
   const double seconds = std::chrono::duration<double>(spent).count();
-  out << "Nodes searched: " << nodes << "\n";
-  out << "Nodes/second: "
-      << static_cast<std::uint64_t>(seconds > 0 ? static_cast<double>(nodes) / seconds : 0) << "\n";
+  PrintBenchSignature(out, nodes, seconds);
   return nodes;
 }
 

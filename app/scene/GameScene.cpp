@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/scene/HintMarker.h"
+#include "app/scene/NuviScene.h"
 #include "app/scene/PlayOnShow.h"
 #include "backend/QueryManager.h"
 #include "core/Master.h"
@@ -122,6 +123,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   scene.regraPia = &scene.modalidades->AddComponent<RegraPia>();
   scene.regraPia->SetEnabled(false);
   scene.aiPiaMedio = &scene.modalidades->AddComponent<AiPiaMedio>();
+  AddNuvi(scene);
   scene.queryManager = &scene.queryObject->AddComponent<QueryManager>();
 
   scene.world = BuildGameWorld(root, *scene.modalidades);
@@ -133,6 +135,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   WirePiaRules(*scene.regraPia, scene);
   WireSound(scene);
   WireOpponent(*scene.aiSecaMedio, *scene.queryManager);
+  WireNuvi(scene);
   return scene;
 }
 

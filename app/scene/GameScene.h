@@ -4,12 +4,14 @@
 #include "app/scene/GameWorld.h"
 
 namespace tabuleiro {
+class AINuvi;
 class AiSecaMedio;
 class Master;
 class QueryManager;
 class RegraPia;
 class RegraSeca;
 class AiPiaMedio;
+class RulesNuvi;
 namespace engine {
 class Engine;
 class SceneObject;
@@ -34,6 +36,8 @@ struct GameScene {
   AiSecaMedio* aiSecaMedio = nullptr;
   RegraPia* regraPia = nullptr;
   AiPiaMedio* aiPiaMedio = nullptr;
+  RulesNuvi* rulesNuvi = nullptr;
+  AINuvi* aiNuvi = nullptr;
   QueryManager* queryManager = nullptr;
   GameWorld world;
   PieceComponents pieces;

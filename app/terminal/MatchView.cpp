@@ -9,6 +9,7 @@
 #include "app/desktop/WorldProjection.h"
 #include "app/scene/HintMarker.h"
 #include "core/PreferenceKeys.h"
+#include "core/RulesNuvi.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
 #include "platform/engine/Camera.h"
@@ -101,6 +102,18 @@ void MarkCoveredPits(const engine::Engine& engine, const desktop::WidgetList& wi
   }
 }
 
+// The owner whose colour a pit label wears, -1 for the plain label.
+int OwnerShownBy(const engine::SceneObject* label) {
+  const auto* pill = label ? label->GetComponent<engine::Image>() : nullptr;
+  if (!pill) return -1;
+  const auto same = [&](const engine::Color& c) {
+    return pill->color.r == c.r && pill->color.g == c.g && pill->color.b == c.b;
+  };
+  if (same(RulesNuvi::kPlayer0Colour)) return 0;
+  if (same(RulesNuvi::kPlayer1Colour)) return 1;
+  return -1;
+}
+
 }  // namespace
 
 MatchView MatchView::Read(const engine::Engine& engine) {
@@ -114,7 +127,10 @@ MatchView MatchView::Read(const engine::Engine& engine) {
   for (int ring = 0; ring < 12; ++ring) {
     Pit& pit = view.pits[ring];
     if (canvas != nullptr && canvas->CamposPls[ring / 6] != nullptr) {
-      pit.count = ParseCount(canvas->CamposPls[ring / 6]->Child(ring % 6));
+      const engine::SceneObject* label = canvas->CamposPls[ring / 6]->Child(ring % 6);
+      pit.count = ParseCount(label);
+      pit.owner = OwnerShownBy(label);
+      view.ownersShown = view.ownersShown || pit.owner >= 0;
     } else if (pit.object != nullptr) {
       pit.count = 0;
       for (const auto& seed : pit.object->children())

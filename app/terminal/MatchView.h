@@ -21,6 +21,7 @@ struct MatchView {
     engine::SceneObject* object = nullptr;
     int count = -1;        // -1: unknown
     bool covered = false;  // a shown panel lies over it, so a tap there would not reach it
+    int owner = -1;        // the player whose colour its label shows (Nuvi); -1: no owner shown
   };
   struct ButtonItem {
     engine::Button* button = nullptr;
@@ -36,6 +37,7 @@ struct MatchView {
   std::vector<std::string> panelTexts;  // a hint's line first ("Hint: pit 4")
   std::vector<ButtonItem> buttons;      // interactable ones, in drawing order
   bool farRowPlayable = false;          // two people share the device, or Nuvi
+  bool ownersShown = false;             // the labels show who owns each pit (Nuvi)
 
   static MatchView Read(const engine::Engine& engine);
   // The on-screen column (0 at the left) of a pit: row 0 runs left to right, row 1 right to left.

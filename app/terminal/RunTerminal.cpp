@@ -61,6 +61,10 @@ attr_t AttributeOf(Style style, bool color) {
       return pair(5);
     case Style::Normal:
       return pair(6);
+    case Style::Player0Pit:
+      return A_BOLD | pair(7);
+    case Style::Player1Pit:
+      return A_BOLD | pair(8);
   }
   return 0;
 }
@@ -132,6 +136,8 @@ int RunTerminal(engine::Engine& engine, const TerminalOptions& options) {
     init_pair(4, COLOR_GREEN, -1);
     init_pair(5, COLOR_WHITE, -1);
     init_pair(6, -1, -1);
+    init_pair(7, COLOR_BLUE, -1);
+    init_pair(8, COLOR_RED, -1);
   }
   terminal::TerminalFrontEnd frontEnd(engine);
   using Clock = std::chrono::steady_clock;

@@ -76,10 +76,12 @@ int LongestWord(const std::string& text) {
   return longest;
 }
 
+std::string PlayerName(const MatchView& view, int player) {
+  return view.names[player].empty() ? (player == 0 ? "Player 1" : "Player 2") : view.names[player];
+}
+
 std::string PlayerLine(const MatchView& view, int player) {
-  std::string name =
-      view.names[player].empty() ? (player == 0 ? "Player 1" : "Player 2") : view.names[player];
-  std::string line = (view.turn == player ? "> " : "  ") + name;
+  std::string line = (view.turn == player ? "> " : "  ") + PlayerName(view, player);
   if (!view.levels[player].empty()) line += "  level " + view.levels[player];
   if (view.stores[player] >= 0) line += "  captured " + std::to_string(view.stores[player]);
   return line;
@@ -159,7 +161,14 @@ TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
   screen.Put(2, left, PlayerLine(view, 1), view.turn == 1 ? Style::Turn : Style::Normal);
   DrawBoard(screen, view, 3, left);
   screen.Put(13, left, PlayerLine(view, 0), view.turn == 0 ? Style::Turn : Style::Normal);
-  DrawPanels(screen, view, 15, rows - 2);
+  int panelsTop = 15;
+  if (view.ownersShown) {
+    screen.Put(14, left,
+               "<n> blue: " + PlayerName(view, 0) + "'s pits   n red: " + PlayerName(view, 1) + "'s",
+               Style::Dim);
+    panelsTop = 16;
+  }
+  DrawPanels(screen, view, panelsTop, rows - 2);
   std::string help = view.farRowPlayable ? "1-6 / q-y or arrows+Enter: play a pit   Esc: pause   x: quit"
                                          : "1-6 or arrows+Enter: play a pit   Esc: pause   x: quit";
   screen.Put(rows - 1, 1, help, Style::Dim);
@@ -200,10 +209,14 @@ void TerminalFrontEnd::DrawBoard(TerminalScreen& screen, const MatchView& view, 
       // The hinted pit stands out in colour and, for terminals without it, between stars.
       const bool hinted = ring == view.hint;
       if (hinted) text = "*" + text + "*";
+      // Player 0's pits between angle brackets, for terminals without colour.
+      const int owner = view.pits[ring].owner;
+      if (owner == 0 && !hinted) text = "<" + text + ">";
       int cellLeft = left + 1 + column * (kCellWidth + 1);
       std::string shown = Centered(text, kCellWidth);
       shown.resize(kCellWidth, ' ');
-      const Style style = ring == cursor_ ? Style::Selected : hinted ? Style::Turn : Style::Count;
+      const Style ownerStyle = owner == 0 ? Style::Player0Pit : owner == 1 ? Style::Player1Pit : Style::Count;
+      const Style style = ring == cursor_ ? Style::Selected : hinted ? Style::Turn : ownerStyle;
       screen.Put(boxTop + 1, cellLeft, shown, style);
       bool keyed = row == 0 || view.farRowPlayable;
       if (keyed) {

@@ -12,7 +12,19 @@ namespace tabuleiro::app::terminal {
 // glyphs of boxes are kept apart so that each terminal can draw them its own way.
 class TerminalScreen {
  public:
-  enum class Style : std::uint8_t { Normal, Title, Count, Selected, Key, Button, Turn, Dim, Panel };
+  enum class Style : std::uint8_t {
+    Normal,
+    Title,
+    Count,
+    Selected,
+    Key,
+    Button,
+    Turn,
+    Dim,
+    Panel,
+    Player0Pit,  // a count on a pit player 0 owns (Nuvi)
+    Player1Pit,  // a count on a pit player 1 owns (Nuvi)
+  };
   enum Glyph : char {
     kHorizontal = 1,
     kVertical,

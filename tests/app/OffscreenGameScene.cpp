@@ -5,11 +5,11 @@
 
 namespace tabuleiro::tests {
 
-OffscreenGameScene::OffscreenGameScene(int numPlayer, std::uint64_t randomSeed)
-    : numPlayer_(numPlayer), engine_({.preferences = &preferences_}, randomSeed) {}
+OffscreenGameScene::OffscreenGameScene(int numPlayer, std::uint64_t randomSeed, int tipoJogo)
+    : numPlayer_(numPlayer), tipoJogo_(tipoJogo), engine_({.preferences = &preferences_}, randomSeed) {}
 
 void OffscreenGameScene::SetUp() {
-  preferences_.SetInt(keys::kTipoJogo, 1);
+  preferences_.SetInt(keys::kTipoJogo, tipoJogo_);
   preferences_.SetInt(keys::kNumPlayer, numPlayer_);
   preferences_.SetInt(keys::kGLevel, 0);
   preferences_.SetInt(keys::kTutorial, 0);

@@ -13,8 +13,9 @@
 
 namespace tabuleiro::tests {
 
-// The game scene "Game" in the desktop front end, offscreen at 1280x720: a Seca match at level 0,
-// no tutorial, row 0 to move first, the board drawn in step with the frames and no sound.
+// The game scene "Game" in the desktop front end, offscreen at 1280x720: a match of `tipoJogo`
+// (Seca unless given) at level 0, no tutorial, row 0 to move first, the board drawn in step with
+// the frames and no sound.
 class OffscreenGameScene : public ::testing::Test {
  public:
   static constexpr double kFrame = 1.0 / 60;
@@ -22,7 +23,7 @@ class OffscreenGameScene : public ::testing::Test {
 
  protected:
   // `numPlayer` as the preference stores it: 0 against the computer, 1 two people on one device.
-  OffscreenGameScene(int numPlayer, std::uint64_t randomSeed);
+  OffscreenGameScene(int numPlayer, std::uint64_t randomSeed, int tipoJogo = 1);
 
   void SetUp() override;
   void TearDown() override { frontEnd_.reset(); }
@@ -34,6 +35,7 @@ class OffscreenGameScene : public ::testing::Test {
   }
 
   const int numPlayer_;
+  const int tipoJogo_;
   preferences::MemoryPreferences preferences_;
   engine::Engine engine_;
   app::desktop::OffscreenTarget target_{kWidth, kHeight};

@@ -15,9 +15,9 @@ struct TouchCase {
 
 class PiecesTouch : public PiecesFixture, public testing::WithParamInterface<TouchCase> {};
 
-// A variant without a rules component (Nuvi, and a number no variant has) shows a forwarded touch
-// as the log line that says so; a touch kept back writes nothing. Pia's touches are followed to its
-// rules in the Pia match tests.
+// A variant number without a rules component shows a forwarded touch as the log line that says so;
+// a touch kept back writes nothing. Pia's and Nuvi's touches are followed to their rules in their
+// match tests (Nuvi's on the far row, where player 0 may own pits).
 TEST_P(PiecesTouch, TouchReachesTheRulesOnlyFromAPlayableRow) {
   const TouchCase& c = GetParam();
   prefs.SetInt(keys::kTipoJogo, c.tipoJogo);
@@ -33,8 +33,7 @@ TEST_P(PiecesTouch, TouchReachesTheRulesOnlyFromAPlayableRow) {
 INSTANTIATE_TEST_SUITE_P(Rows, PiecesTouch,
                          testing::Values(TouchCase{9, 0, 0, true},   // own row against the computer
                                          TouchCase{9, 0, 1, false},  // the computer's row
-                                         TouchCase{9, 1, 1, true},   // second player on this device
-                                         TouchCase{2, 0, 1, true}),  // Nuvi: player 0 may own row-1 pits
+                                         TouchCase{9, 1, 1, true}),  // second player on this device
                          [](const testing::TestParamInfo<TouchCase>& param) {
                            return "Variant" + std::to_string(param.param.tipoJogo) + "Players" +
                                   std::to_string(param.param.numPlayer) + "Row" +

@@ -95,9 +95,8 @@ TEST(PlayCommand, BadArgumentsGetAMessageAndStatusTwo) {
   const std::string data = " --data-dir " + dir.Path().string();
   for (const char* arguments :
        {"play", "play --taps 2-1", "play --taps 0-6", "play --taps 0-1,,0-2", "play --taps 0-1 --players 3",
-        "play --taps 0-1 --variant xadrez", "play --taps 0-1 --variant nuvi", "play --taps 0-1 --bogus",
-        "play --taps", "play --taps ''", "play --taps=", "play --taps 0-1 --verbose=garbage",
-        "play --taps 0-1 --headless=yes"}) {
+        "play --taps 0-1 --variant xadrez", "play --taps 0-1 --bogus", "play --taps", "play --taps ''",
+        "play --taps=", "play --taps 0-1 --verbose=garbage", "play --taps 0-1 --headless=yes"}) {
     SCOPED_TRACE(arguments);
     const Outcome run = RunTabuleiro(arguments + data, true);
     EXPECT_EQ(run.status, 2);

@@ -135,33 +135,38 @@ TEST(SearchCommandTest, BadPiaArgumentsAreUsageErrors) {
 }
 
 TEST(BenchCommandTest, EndsWithTheNodeCountAndTheRate) {
-  std::ostringstream out;
-  ASSERT_EQ(RunBenchCommand({}, out), 0);
-  std::vector<std::string> lines;
-  std::istringstream in(out.str());
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[lines.size() - 2].rfind("Nodes searched: ", 0), 0u);
-  EXPECT_EQ(lines.back().rfind("Nodes/second: ", 0), 0u);
-  // Deterministic: the same counts (one per variant) every time.
-  const auto counts = [](const std::string& text) {
+  const auto lines = [](const std::string& text) {
     std::vector<std::string> found;
-    std::istringstream textLines(text);
-    for (std::string line; std::getline(textLines, line);)
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) found.push_back(line);
+    return found;
+  };
+  const auto counts = [&](const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines(text))
       if (line.rfind("Nodes searched: ", 0) == 0) found.push_back(line);
     return found;
   };
-  std::ostringstream again;
-  RunBenchCommand({}, again);
-  EXPECT_EQ(counts(again.str()), counts(out.str()));
-  EXPECT_EQ(counts(out.str()).size(), 2u);
+  // Every variant by default, each set ending in its count and rate.
+  std::ostringstream out;
+  ASSERT_EQ(RunBenchCommand({}, out), 0);
+  const std::vector<std::string> all = lines(out.str());
+  ASSERT_GE(all.size(), 3u);
+  EXPECT_EQ(all[all.size() - 2].rfind("Nodes searched: ", 0), 0u);
+  EXPECT_EQ(all.back().rfind("Nodes/second: ", 0), 0u);
+  ASSERT_EQ(counts(out.str()).size(), 3u);  // Seca, Pia, Nuvi
+  // Deterministic, and one variant alone gives its own count.
+  for (const auto& [variant, index] : {std::pair{"seca", 0}, {"pia", 1}}) {
+    std::ostringstream once, again;
+    ASSERT_EQ(RunBenchCommand({"--variant", variant}, once), 0);
+    RunBenchCommand({"--variant", variant}, again);
+    EXPECT_EQ(counts(once.str()), std::vector<std::string>{counts(out.str())[index]}) << variant;
+    EXPECT_EQ(counts(again.str()), counts(once.str())) << variant;
+  }
   std::ostringstream help;
   EXPECT_EQ(RunBenchCommand({"--help"}, help), 0);
   EXPECT_THROW(RunBenchCommand({"--threads=2"}, help), UsageError);
-  EXPECT_THROW(RunBenchCommand({"--variant", "nuvi"}, help), UsageError);
-  std::ostringstream pia;
-  ASSERT_EQ(RunBenchCommand({"--variant", "pia"}, pia), 0);
-  EXPECT_EQ(counts(pia.str()), std::vector<std::string>{counts(out.str()).back()});
+  EXPECT_THROW(RunBenchCommand({"--variant", "xadrez"}, help), UsageError);
 }
 
 }  // namespace

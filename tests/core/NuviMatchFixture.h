@@ -1,0 +1,120 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <string>
+
+#include "app/scene/GameScene.h"
+#include "core/ManagerPiece.h"
+#include "core/Master.h"
+#include "core/NuviSowing.h"
+#include "core/OruManager.h"
+#include "core/PreferenceKeys.h"
+#include "core/RulesNuvi.h"
+#include "ingame/CanvasInGame.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/files/DataFolder.h"
+#include "platform/preferences/MemoryPreferences.h"
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro::tests {
+
+// A Nuvi round position: the board by ring index, the seeds each player captured in the round,
+// the pits player 0 owns and the player to move.
+struct NuviPosition {
+  NuviBoard board;
+  int captured0 = 0;
+  int captured1 = 0;
+  int conquista = 6;
+  int vez = 0;
+};
+
+// The whole game scene "Game" playing Nuvi on a fresh engine with in-memory preferences, run on
+// the virtual clock; two people on one device unless a test changes the preferences before Start.
+class NuviMatchFixture : public ::testing::Test {
+ public:
+  static constexpr double kFrame = 1.0 / 30;
+
+ protected:
+  NuviMatchFixture() : dataFolder(dataDir.Path()) {
+    prefs.SetInt(keys::kTipoJogo, 2);
+    prefs.SetInt(keys::kNumPlayer, 1);
+    prefs.SetString(keys::kIdLanguage, "English");
+  }
+
+  // Loads "Game" and runs until the opening is over: every seed object made and the hands in.
+  void Start() {
+    engine = std::make_unique<engine::Engine>(engine::Services{&prefs, &dataFolder, nullptr});
+    engine->scenes().Register(scene::kGameSceneName, [this](engine::Engine& e, engine::SceneObject& root) {
+      game = scene::BuildGameScene(e, root);
+    });
+    engine->LoadScene(scene::kGameSceneName);
+    ASSERT_TRUE(engine->RunUntil(
+        [this] { return game.pieces.managerPiece->SeedsComplete() && game.world.Maos[0]->activeSelf(); }, 20,
+        kFrame));
+    engine->RunFor(0.5, kFrame);
+  }
+
+  RulesNuvi& rules() const { return *game.rulesNuvi; }
+
+  // Puts a round position on the board as if the match had reached it, with the seed objects laid
+  // out to follow it and the labels coloured by ownership.
+  void SetPosition(const NuviPosition& p) {
+    RulesNuvi& r = rules();
+    r.valores = p.board;
+    r.seeds = {p.captured0, p.captured1};
+    RulesNuvi::boardSeeds = std::accumulate(p.board.begin(), p.board.end(), 0);
+    r.conquista = p.conquista;
+    r.InserirCampos();
+    r.PutColor();
+    Master::vez = p.vez;
+    for (int ring = 0; ring < 12; ++ring) Master::numOru[ring / 6][ring % 6] = p.board[ring];
+    game.pieces.managerPiece->ResetSementes();
+    engine->RunFor(0.2, kFrame);
+    CanvasInGame& canvas = *game.canvas.canvasInGame;
+    for (int ring = 0; ring < 12; ++ring) canvas.Atualizar_Campo(ring / 6, ring % 6, p.board[ring]);
+    canvas.Atualizar_Placar(0, p.captured0);
+    canvas.Atualizar_Placar(1, p.captured1);
+  }
+
+  // Taps pit (row, pit) and runs until the move and all it set off are over. False when the tap
+  // started no move.
+  bool Play(int row, int pit) {
+    const int moves = Master::iteracoes;
+    Tap(row, pit);
+    if (Master::iteracoes == moves && !rules().IsRunning("PlayCoroutine")) return false;
+    EXPECT_TRUE(engine->RunUntil([this] { return rules().Settled(); }, 300, kFrame));
+    return true;
+  }
+
+  void Tap(int row, int pit) {
+    engine::SceneObject* object = engine->Find(std::to_string(row) + "-" + std::to_string(pit));
+    ASSERT_NE(object, nullptr);
+    engine->QueueTap(*object);
+    engine->Step(kFrame);
+  }
+
+  static bool Shown(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
+
+  // The seed objects lying in each pit, by ring index.
+  NuviBoard SeedObjects() const {
+    NuviBoard b{};
+    for (int ring = 0; ring < 12; ++ring)
+      b[ring] = static_cast<int>(OruManager::SeedsIn(game.pieces.oruManager->Pit(ring)).size());
+    return b;
+  }
+  int SeedObjectsPutAway() const {
+    return static_cast<int>(OruManager::SeedsIn(game.world.PedrasComidas).size());
+  }
+
+  TempDir dataDir;
+  files::DataFolder dataFolder;
+  preferences::MemoryPreferences prefs;
+  std::unique_ptr<engine::Engine> engine;
+  scene::GameScene game;
+};
+
+}  // namespace tabuleiro::tests
