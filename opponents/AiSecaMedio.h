@@ -73,7 +73,8 @@ class AiSecaMedio : public engine::Component {
   bool Arrived(const std::atomic<bool>& flag);
   void Raise(std::atomic<bool>& flag);
 
-  SecaSearch search_;
+  // The live game uses the machine's cores: the choice is the same as on one.
+  SecaSearch search_{static_cast<int>(std::thread::hardware_concurrency())};
   std::thread worker_;
   std::atomic<bool> published_{false};  // result_ is complete
   std::atomic<bool> finished_{false};   // the recording is done and workerLog_ complete

@@ -1,9 +1,13 @@
 #include "opponents/SecaSearch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "opponents/SecaHeuristics.h"
@@ -31,7 +35,12 @@ struct TableEntry {
 };
 
 // Small enough to stay in the processor's caches: most of its use is move ordering close to the leaves.
-constexpr std::size_t kTableBuckets = std::size_t{1} << 14;  // two entries each
+constexpr std::size_t kTableBuckets = std::size_t{1} << 14;
+
+// Two entries, on one cache line: a probe is one memory access.
+struct alignas(64) TableBucket {
+  TableEntry entry[2];
+};
 constexpr std::uint8_t kNoMove = 0xFF;
 constexpr int kMaxPly = 20;
 // Move ordering: a guessed capture outweighs everything but the remembered move.
@@ -40,11 +49,10 @@ constexpr int kCaptureWeight = 1 << 20;
 constexpr int kFirstKiller = kCaptureWeight - 1;
 constexpr int kSecondKiller = kCaptureWeight - 2;
 
-// The index of the first of the two entries of a key's bucket.
 std::size_t BucketOf(std::uint64_t board, std::uint64_t rest) {
   std::uint64_t h = board * 0x9E3779B97F4A7C15ull ^ rest * 0xC2B2AE3D27D4EB4Full;
   h ^= h >> 29;
-  return 2 * (static_cast<std::size_t>(h) & (kTableBuckets - 1));
+  return static_cast<std::size_t>(h) & (kTableBuckets - 1);
 }
 
 // Narrows the window [alpha, beta] of a node by what the table remembers of it (its bounds relative
@@ -66,13 +74,74 @@ bool SettledByEntry(const TableEntry& entry, int total, int& alpha, int& beta, i
   return false;
 }
 
+// One test of a root column in a split search, "is the column worth at least `bound`?", at the node
+// where side 0 replies: the replies are handed out to whichever threads are free.
+struct ReplyTest {
+  SecaPits child;  // the board after the root move
+  int eu = 0;      // seeds the root move took
+  int left = 0;    // seeds left on the board
+  int bound = 0;
+  int replies[6]{};
+  int count = 0;
+  // Under the split's lock:
+  int taken = 0;    // replies handed out
+  int running = 0;  // handed out and not valued yet
+  int lowest = kInfinity;
+  int lowestReply = kNoMove;
+  bool failedLow = false;  // some reply is below the bound: the others need not be searched
+
+  // The next reply to search, or -1 when there is none.
+  int Take() {
+    if (failedLow || taken == count) return -1;
+    ++running;
+    return replies[taken++];
+  }
+  void Valued(int reply, int v) {
+    --running;
+    if (v < lowest) {
+      lowest = v;
+      lowestReply = reply;
+    }
+    if (v < bound) failedLow = true;
+  }
+};
+
+// What the threads of one split search share.
+struct SplitState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  ReplyTest* open[6]{};  // the tests that may still have replies to hand out
+  int openCount = 0;
+  int columnsLeft = 0;  // root columns not finished yet
+  std::atomic<int> nextColumn{0};
+  // The best value some root column is known to reach.
+  std::atomic<int> floor{-kInfinity};
+};
+
 }  // namespace
 
 class SecaSearch::Worker {
  public:
-  Worker() : table_(2 * kTableBuckets) {}
+  // A root column's value, or when not exact, a value it is below and that some column reaches.
+  struct ColumnValue {
+    int value = 0;
+    bool exact = false;
+  };
 
-  SecaSearchResult Search(const SecaSearchRequest& request, const PackedPositionMap* learned);
+  Worker() : table_(kTableBuckets) {}
+
+  // Readies the worker for a search of a new position.
+  void Begin(const SecaSearchRequest& request, const PackedPositionMap* learned);
+  // Searches every root column at the depth limits first, first + 2, ... limite; returns the best
+  // root value and leaves the columns sharing it in `melhores`. `rootValues` orders the columns and
+  // is left with each column's value or bound.
+  int Deepen(const SecaPits& root, int seeds, int first, int limite, SecaColumns& melhores, int* rootValues);
+  // One root column searched alone, its value found exactly unless it is below `floor`, the best
+  // value some column is known to reach, which it raises.
+  ColumnValue SearchColumn(const SecaPits& root, int seeds, int limite, int c, int guess, SplitState& split);
+  // Searches replies of other threads' tests until every column is finished.
+  void Help(SplitState& split, int limite);
+  std::uint64_t Nodes() const { return nodes_; }
 
  private:
   int MaxNode(const SecaPits& b, int prof, int toteu, int totele, int seeds, int alpha, int beta);
@@ -124,10 +193,15 @@ class SecaSearch::Worker {
   void Store(std::uint64_t board, std::uint64_t rest, int depthLeft, int lower, int upper, int move);
 
   int RootSearch(const SecaPits& root, int seeds, SecaColumns& melhores, int* rootValues);
+  static void RaiseFloor(std::atomic<int>& floor, int value);
+  // MinNode at depth 2 with the window (bound - 1, bound), its replies shared with the other threads.
+  int SplitTest(SplitState& split, const SecaPits& child, int eu, int left, int bound);
+  // The value of one reply of a test, as MinNode finds it.
+  int ReplyValue(const ReplyTest& test, int reply);
   // The exact value of a root move, known to be at least `lower`, starting from a guess.
   int ExactValue(const SecaPits& child, int eu, int left, int guess, int lower);
 
-  std::vector<TableEntry> table_;
+  std::vector<TableBucket> table_;
   std::uint8_t generation_ = 0;
   const PackedPositionMap* learned_ = nullptr;
   int numPedras_[2]{};
@@ -137,11 +211,99 @@ class SecaSearch::Worker {
   int history_[2][6]{};
 };
 
-SecaSearch::SecaSearch() : worker_(std::make_unique<Worker>()) {}
+SecaSearch::SecaSearch(int threads) {
+  const int count = std::clamp(threads, 1, kMaxThreads);
+  for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
+}
 SecaSearch::~SecaSearch() = default;
 
+int SecaSearch::Threads() const {
+  return static_cast<int>(workers_.size());
+}
+
 SecaSearchResult SecaSearch::Search(const SecaSearchRequest& request, const PackedPositionMap* learned) {
-  return worker_->Search(request, learned);
+  SecaSearchResult result;
+  const SecaPits root = SecaPits::FromGrid(request.saveNumOru);
+  const bool rowZeroEmpty = root.RowEmpty(0);
+  for (int c = 0; c < 6; ++c) {
+    if (rowZeroEmpty ? c + root.c[6 + c] >= 6 : root.c[6 + c] > 0) result.candidates.Add(c);
+  }
+  if (request.nivel != 1 && request.nivel != 2) return result;
+
+  const int seeds = root.RowSum(0) + root.RowSum(1);
+  const int limite = SecaSearch::Limite(request.nivel, request.iteracoes, request.totaloru);
+  int melhor;
+  if (workers_.size() == 1) {
+    Worker& worker = *workers_.front();
+    worker.Begin(request, learned);
+    int rootValues[6] = {};
+    melhor = worker.Deepen(root, seeds, 4, limite, result.melhores, rootValues);
+    result.nodes = worker.Nodes();
+  } else {
+    melhor = SplitSearch(request, learned, root, limite, result.melhores, result.nodes);
+  }
+  result.searched = true;
+  result.limite = limite;
+  result.melhor = melhor;
+  std::sort(result.melhores.column, result.melhores.column + result.melhores.count);
+  result.value = SecaSearch::RecordedValue(melhor, request.totaloru);
+  return result;
+}
+
+int SecaSearch::SplitSearch(const SecaSearchRequest& request, const PackedPositionMap* learned,
+                            const SecaPits& root, int limite, SecaColumns& melhores, std::uint64_t& nodes) {
+  const int seeds = root.RowSum(0) + root.RowSum(1);
+  // A shallow search orders the columns, the likely best first, so that its value bounds the
+  // others' searches early.
+  Worker& first = *workers_.front();
+  first.Begin(request, learned);
+  int rootValues[6] = {};
+  SecaColumns shallowBest;
+  first.Deepen(root, seeds, 4, 4, shallowBest, rootValues);
+  int order[6];
+  int count = 0;
+  for (int c = 0; c < 6; ++c) {
+    if (root.c[6 + c] > 0) order[count++] = c;
+  }
+  std::stable_sort(order, order + count, [&](int x, int y) { return rootValues[x] > rootValues[y]; });
+
+  // Each column is searched by one worker, the workers taking the next column as they finish; a
+  // worker with no column left helps with the replies of the others' tests.
+  Worker::ColumnValue values[6];
+  SplitState split;
+  split.columnsLeft = count;
+  const auto work = [&](Worker& worker, bool begin) {
+    if (begin) worker.Begin(request, learned);
+    for (int i = split.nextColumn.fetch_add(1); i < count; i = split.nextColumn.fetch_add(1)) {
+      const int c = order[i];
+      values[c] = worker.SearchColumn(root, seeds, limite, c, rootValues[c], split);
+      {
+        std::lock_guard<std::mutex> hold(split.mutex);
+        --split.columnsLeft;
+      }
+      split.changed.notify_all();
+    }
+    worker.Help(split, limite);
+  };
+  std::vector<std::thread> helpers;
+  const int used = static_cast<int>(workers_.size());
+  for (int w = 1; w < used; ++w) helpers.emplace_back(work, std::ref(*workers_[w]), true);
+  work(first, false);
+  for (std::thread& helper : helpers) helper.join();
+
+  nodes = first.Nodes();
+  for (int w = 1; w < used; ++w) nodes += workers_[w]->Nodes();
+  // Every column is either known exactly or known to be below one that is: the best value and the
+  // columns sharing it are the same as a search of one column after the other finds.
+  int melhor = kNoValue;
+  for (int i = 0; i < count; ++i) {
+    const Worker::ColumnValue& value = values[order[i]];
+    if (value.exact) melhor = std::max(melhor, value.value);
+  }
+  for (int c = 0; c < 6; ++c) {
+    if (root.c[6 + c] > 0 && values[c].exact && values[c].value == melhor) melhores.Add(c);
+  }
+  return melhor;
 }
 
 bool SecaSearch::ExactWith(const PackedPositionMap& learned) {
@@ -173,44 +335,146 @@ int SecaSearch::RecordedValue(int melhor, int totaloru) {
   return std::clamp(m, -totaloru, totaloru);
 }
 
-SecaSearchResult SecaSearch::Worker::Search(const SecaSearchRequest& request,
-                                            const PackedPositionMap* learned) {
-  SecaSearchResult result;
-  const SecaPits root = SecaPits::FromGrid(request.saveNumOru);
-  const bool rowZeroEmpty = root.RowEmpty(0);
-  for (int c = 0; c < 6; ++c) {
-    if (rowZeroEmpty ? c + root.c[6 + c] >= 6 : root.c[6 + c] > 0) result.candidates.Add(c);
-  }
-  if (request.nivel != 1 && request.nivel != 2) return result;
-
+void SecaSearch::Worker::Begin(const SecaSearchRequest& request, const PackedPositionMap* learned) {
   learned_ = learned != nullptr && !learned->Empty() ? learned : nullptr;
   numPedras_[0] = request.numPedras[0];
   numPedras_[1] = request.numPedras[1];
   nodes_ = 0;
   if (++generation_ == 0) {
-    std::fill(table_.begin(), table_.end(), TableEntry{});
+    std::fill(table_.begin(), table_.end(), TableBucket{});
     generation_ = 1;
   }
   std::memset(killers_, 0xFF, sizeof killers_);
   std::memset(history_, 0, sizeof history_);
+}
 
-  const int seeds = root.RowSum(0) + root.RowSum(1);
-  const int limite = SecaSearch::Limite(request.nivel, request.iteracoes, request.totaloru);
-  int rootValues[6];
-  std::fill(rootValues, rootValues + 6, 0);
+int SecaSearch::Worker::Deepen(const SecaPits& root, int seeds, int first, int limite, SecaColumns& melhores,
+                               int* rootValues) {
   int melhor = kNoValue;
   // Shallower searches first: their best moves order the deeper ones.
-  for (limite_ = 4; limite_ <= limite; limite_ += 2) {
-    result.melhores = SecaColumns{};
-    melhor = RootSearch(root, seeds, result.melhores, rootValues);
+  for (limite_ = first; limite_ <= limite; limite_ += 2) {
+    melhores = SecaColumns{};
+    melhor = RootSearch(root, seeds, melhores, rootValues);
   }
-  result.searched = true;
-  result.limite = limite;
-  result.melhor = melhor;
-  std::sort(result.melhores.column, result.melhores.column + result.melhores.count);
-  result.value = SecaSearch::RecordedValue(melhor, request.totaloru);
-  result.nodes = nodes_;
-  return result;
+  return melhor;
+}
+
+SecaSearch::Worker::ColumnValue SecaSearch::Worker::SearchColumn(const SecaPits& root, int seeds, int limite,
+                                                                 int c, int guess, SplitState& split) {
+  std::atomic<int>& floor = split.floor;
+  SecaPits child = root;
+  const int eu = child.Play(1, c);
+  ++nodes_;
+  const int left = seeds - eu;
+  if (child.RowEmpty(0)) {
+    const int v = child.CanReach(1) ? -kFalseFire : eu + left;
+    RaiseFloor(floor, v);
+    return {v, true};
+  }
+  // This column's own shallower searches order its deeper one.
+  for (limite_ = 4; limite_ < limite; limite_ += 2) guess = ExactValue(child, eu, left, guess, -kInfinity);
+  limite_ = limite;
+  // As ExactValue, but every test is at least at the best value some column is known to reach: a
+  // column below it cannot be among the best, and that is all there is to know about it.
+  int lower = -kInfinity;
+  int upper = kInfinity;
+  int g = guess;
+  while (lower < upper) {
+    const int known = floor.load(std::memory_order_relaxed);
+    if (upper < known) return {upper, false};
+    const int bound = std::max(g == lower ? g + 1 : g, known);
+    g = SplitTest(split, child, eu, left, bound);
+    if (g < bound) {
+      upper = g;
+    } else {
+      lower = g;
+      RaiseFloor(floor, g);
+    }
+  }
+  return {g, true};
+}
+
+int SecaSearch::Worker::SplitTest(SplitState& split, const SecaPits& child, int eu, int left, int bound) {
+  std::uint64_t keyBoard;
+  std::uint64_t keyRest;
+  MakeKey(child, 2, eu, 0, keyBoard, keyRest);
+  std::uint8_t remembered = kNoMove;
+  if (const TableEntry* entry = Probe(keyBoard, keyRest)) {
+    remembered = entry->move;
+    int alpha = bound - 1;
+    int beta = bound;
+    int settled;
+    if (entry->limite == limite_ && SettledByEntry(*entry, eu, alpha, beta, settled)) return settled;
+  }
+  ReplyTest test;
+  test.child = child;
+  test.eu = eu;
+  test.left = left;
+  test.bound = bound;
+  MovePicker picker(*this, child, 0, 2, remembered);
+  while (test.count < picker.Count()) test.replies[test.count++] = picker.Next();
+  {
+    std::lock_guard<std::mutex> hold(split.mutex);
+    split.open[split.openCount++] = &test;
+  }
+  split.changed.notify_all();
+  std::unique_lock<std::mutex> hold(split.mutex);
+  for (int reply = test.Take(); reply >= 0; reply = test.Take()) {
+    hold.unlock();
+    const int v = ReplyValue(test, reply);
+    hold.lock();
+    test.Valued(reply, v);
+  }
+  ReplyTest** const end = split.open + split.openCount;
+  std::copy(std::find(split.open, end, &test) + 1, end, std::find(split.open, end, &test));
+  --split.openCount;
+  split.changed.wait(hold, [&] { return test.running == 0; });
+  const int best = test.lowest;
+  const int w = best - eu;
+  Store(keyBoard, keyRest, limite_ - 2, best >= bound ? w : -kInfinity, best < bound ? w : kInfinity,
+        test.lowestReply);
+  return best;
+}
+
+int SecaSearch::Worker::ReplyValue(const ReplyTest& test, int reply) {
+  SecaPits b = test.child;
+  const int el = b.Play(0, reply);
+  ++nodes_;
+  const int left = test.left - el;
+  if (b.RowEmpty(1)) return b.CanReach(0) ? test.eu + kFalseFire : test.eu - el - left;
+  if (learned_ != nullptr && BothFarFromWinning(test.eu, -el)) {
+    const int cv = LearnedValue(b);
+    if (cv != kNoValue) return cv + test.eu - el;
+  }
+  return MaxNode(b, 3, test.eu, -el, left, test.bound - 1, test.bound);
+}
+
+void SecaSearch::Worker::Help(SplitState& split, int limite) {
+  limite_ = limite;
+  std::unique_lock<std::mutex> hold(split.mutex);
+  while (split.columnsLeft > 0) {
+    ReplyTest* test = nullptr;
+    int reply = -1;
+    for (int i = 0; i < split.openCount && reply < 0; ++i) {
+      test = split.open[i];
+      reply = test->Take();
+    }
+    if (reply < 0) {
+      split.changed.wait(hold);
+      continue;
+    }
+    hold.unlock();
+    const int v = ReplyValue(*test, reply);
+    hold.lock();
+    test->Valued(reply, v);
+    split.changed.notify_all();
+  }
+}
+
+void SecaSearch::Worker::RaiseFloor(std::atomic<int>& floor, int value) {
+  int known = floor.load(std::memory_order_relaxed);
+  while (known < value && !floor.compare_exchange_weak(known, value, std::memory_order_relaxed)) {
+  }
 }
 
 int SecaSearch::Worker::ExactValue(const SecaPits& child, int eu, int left, int guess, int lower) {
@@ -283,28 +547,28 @@ void SecaSearch::Worker::MakeKey(const SecaPits& b, int prof, int toteu, int tot
 }
 
 const TableEntry* SecaSearch::Worker::Probe(std::uint64_t board, std::uint64_t rest) const {
-  const std::size_t slot = BucketOf(board, rest);
-  for (std::size_t i = slot; i < slot + 2; ++i) {
-    if (table_[i].board == board && table_[i].rest == rest) return &table_[i];
+  const TableBucket& bucket = table_[BucketOf(board, rest)];
+  for (const TableEntry& entry : bucket.entry) {
+    if (entry.board == board && entry.rest == rest) return &entry;
   }
   return nullptr;
 }
 
 void SecaSearch::Worker::Store(std::uint64_t board, std::uint64_t rest, int depthLeft, int lower, int upper,
                                int move) {
-  const std::size_t slot = BucketOf(board, rest);
+  TableBucket& bucket = table_[BucketOf(board, rest)];
   TableEntry* target = nullptr;
-  for (std::size_t i = slot; i < slot + 2; ++i) {
-    if (table_[i].board == board && table_[i].rest == rest) target = &table_[i];
+  for (TableEntry& entry : bucket.entry) {
+    if (entry.board == board && entry.rest == rest) target = &entry;
   }
   if (target != nullptr && target->limite == limite_) {
     // Same subtree, same tree: both bounds hold, keep the tighter ones.
     lower = std::max(lower, static_cast<int>(target->lower));
     upper = std::min(upper, static_cast<int>(target->upper));
   } else if (target == nullptr) {
-    TableEntry& deep = table_[slot];
+    TableEntry& deep = bucket.entry[0];
     const bool deepStale = static_cast<std::uint8_t>(deep.rest >> 56) != generation_;
-    target = deepStale || depthLeft >= deep.depthLeft ? &deep : &table_[slot + 1];
+    target = deepStale || depthLeft >= deep.depthLeft ? &deep : &bucket.entry[1];
   }
   *target = TableEntry{board,
                        rest,

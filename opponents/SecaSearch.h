@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "opponents/PackedPositionMap.h"
+#include "opponents/SecaPits.h"
 #include "opponents/SecaSearchRequest.h"
 #include "opponents/SecaSearchResult.h"
 
@@ -18,18 +20,24 @@ namespace tabuleiro {
 // tests, a transposition table keyed by everything a subtree's value depends on, and move ordering
 // learned from shallower searches of the same position.
 //
-// One object is one worker: it owns its working memory (allocated once, when it is made) and
-// searches one position at a time. The learned values are looked up by packed key; the caller
-// holds the learned table's lock for the whole search.
+// Its workers own their working memory (allocated once, when the search is made); one search runs
+// at a time. With one worker it searches on the calling thread, column after column, and its node
+// count is the bench's signature. With more, the root columns are shared out to a thread per worker
+// (the calling thread being one), each column searched whole by one of them: the choice is the same,
+// only the node count varies from run to run. The learned values are looked up by packed key; the
+// caller holds the learned table's lock for the whole search.
 class SecaSearch {
  public:
-  SecaSearch();
+  static constexpr int kMaxThreads = 6;  // one per root column
+
+  explicit SecaSearch(int threads = 1);
   ~SecaSearch();
   SecaSearch(const SecaSearch&) = delete;
   SecaSearch& operator=(const SecaSearch&) = delete;
 
   // `learned`: the learned position values, or null for none.
   SecaSearchResult Search(const SecaSearchRequest& request, const PackedPositionMap* learned);
+  int Threads() const;
 
   // The opponent's choice whatever the learned values: this search while they are in the range the
   // game itself stores (where it is exact), otherwise the step-by-step search, whose "no value yet"
@@ -45,7 +53,10 @@ class SecaSearch {
 
  private:
   class Worker;
-  std::unique_ptr<Worker> worker_;
+  int SplitSearch(const SecaSearchRequest& request, const PackedPositionMap* learned, const SecaPits& root,
+                  int limite, SecaColumns& melhores, std::uint64_t& nodes);
+
+  std::vector<std::unique_ptr<Worker>> workers_;
 };
 
 }  // namespace tabuleiro

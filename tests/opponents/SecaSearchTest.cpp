@@ -296,5 +296,32 @@ TEST(SecaSearchAgreementTest, OneWorkerSearchesManyPositionsInARow) {
   }
 }
 
+TEST(SecaSearchAgreementTest, ThreadsChooseAsOneThread) {
+  // Split between threads, the root columns finish in any order and bound each other by whatever
+  // is known when they look: the choice must not depend on it, with or without learned values.
+  std::vector<SecaSearchRequest> positions = tests::SecaGamePositions(3, 505, 2);
+  const std::vector<SecaSearchRequest> levelOne = tests::SecaGamePositions(2, 506, 1);
+  positions.insert(positions.end(), levelOne.begin(), levelOne.end());
+  const PackedPositionMap learned = tests::PackLearnedValues(tests::SecaLearnedValuesNear(positions, 7));
+  SecaSearch one;
+  SecaSearch two(2);
+  SecaSearch four(4);
+  int ties = 0;
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const PackedPositionMap* table = i % 2 == 0 ? nullptr : &learned;
+    const SecaSearchResult expected = one.Search(positions[i], table);
+    if (expected.melhores.count > 1) ++ties;
+    for (SecaSearch* threaded : {&two, &four}) {
+      const SecaSearchResult found = threaded->Search(positions[i], table);
+      EXPECT_EQ(found.limite, expected.limite) << i;
+      EXPECT_EQ(found.melhor, expected.melhor) << i;
+      EXPECT_EQ(Columns(found.melhores), Columns(expected.melhores)) << i;
+      EXPECT_EQ(found.value, expected.value) << i;
+      EXPECT_EQ(Columns(found.candidates), Columns(expected.candidates)) << i;
+    }
+  }
+  EXPECT_GT(ties, 0);
+}
+
 }  // namespace
 }  // namespace tabuleiro
