@@ -130,11 +130,6 @@ int SecaPits::Casa(int p, int lead, int seeds) const {
   return h + seeds - row[kept] - 1 > 12 ? h : -1;
 }
 
-bool SecaPits::WeakBackPits(int p) const {
-  const std::uint8_t* row = c + 6 * p;
-  return row[0] <= 1 && row[1] <= 1 && row[2] <= 2;
-}
-
 int SecaPits::ExtremeHouseValue(int difjog, int seeds) const {
   const int hc = Casa(1, difjog, seeds);
   const int hp = Casa(0, -difjog, seeds);
@@ -148,23 +143,8 @@ int SecaPits::ExtremeHouseValue(int difjog, int seeds) const {
   return seeds <= 16 ? seeds - 6 : 0;
 }
 
-void SecaPits::HeuristicRange(int seeds, int& lowest, int& highest) const {
-  if (seeds <= 10) {
-    SecaHeuristics::CorriOruRange(RowSum(1), RowSum(0), lowest, highest);
-    return;
-  }
-  lowest = highest = 0;
-  if (seeds <= 13) return;
-  // Every value ExtremeHouseValue can give, whatever the mobility and the houses.
-  if (RowSum(1) < 5) lowest = -3;
-  if (RowSum(0) < 5) highest = 3;
-  if (seeds <= 16) {
-    lowest = std::min(lowest, 6 - seeds);
-    highest = std::max(highest, seeds - 6);
-  } else if (seeds > 17) {
-    if (WeakBackPits(1)) lowest = -seeds;
-    if (WeakBackPits(0)) highest = seeds;
-  }
+void SecaPits::EndgameRange(int sementAI, int sementPL, int& lowest, int& highest) {
+  SecaHeuristics::CorriOruRange(sementAI, sementPL, lowest, highest);
 }
 
 }  // namespace tabuleiro

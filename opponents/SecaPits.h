@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -50,8 +51,8 @@ struct alignas(16) SecaPits {
   }
   bool RowEmpty(int p) const { return RowBits(p) == 0; }
   int RowSum(int p) const {
-    const std::uint8_t* r = c + 6 * p;
-    return r[0] + r[1] + r[2] + r[3] + r[4] + r[5];
+    // The product's sixth byte is the sum of the six (no sum carries: the board holds 48 seeds).
+    return static_cast<int>((RowBits(p) * 0x010101010101ull) >> 40) & 0xFF;
   }
   // Some pit of row p reaches the other row (SecaSowing::podepassar).
   bool CanReach(int p) const {
@@ -118,8 +119,26 @@ struct alignas(16) SecaPits {
   // SecaHeuristics::ExtremeHouseValue, given the board's seeds.
   int ExtremeHouseValue(int difjog, int seeds) const;
   // Bounds of the leaf heuristic (CorriOruValue for 10 seeds or fewer, nothing for 11 to 13,
-  // ExtremeHouseValue for 14 or more) that need no mobility count.
-  void HeuristicRange(int seeds, int& lowest, int& highest) const;
+  // ExtremeHouseValue for 14 or more) that need no mobility count; `seeds` is the board's.
+  void HeuristicRange(int seeds, int& lowest, int& highest) const {
+    const int rowZero = RowSum(0);
+    if (seeds <= 10) {
+      EndgameRange(seeds - rowZero, rowZero, lowest, highest);
+      return;
+    }
+    lowest = highest = 0;
+    if (seeds <= 13) return;
+    // Every value ExtremeHouseValue can give, whatever the mobility and the houses.
+    if (seeds - rowZero < 5) lowest = -3;
+    if (rowZero < 5) highest = 3;
+    if (seeds <= 16) {
+      lowest = std::min(lowest, 6 - seeds);
+      highest = std::max(highest, seeds - 6);
+    } else if (seeds > 17) {
+      if (WeakBackPits(1)) lowest = -seeds;
+      if (WeakBackPits(0)) highest = seeds;
+    }
+  }
   // SecaPositionKey::Pack.
   std::uint64_t Pack() const {
     std::uint64_t key = 0;
@@ -133,7 +152,12 @@ struct alignas(16) SecaPits {
  private:
   int Casa(int p, int lead, int seeds) const;
   // SecaHeuristics::Casatraseirasfracos.
-  bool WeakBackPits(int p) const;
+  bool WeakBackPits(int p) const {
+    const std::uint8_t* row = c + 6 * p;
+    return row[0] <= 1 && row[1] <= 1 && row[2] <= 2;
+  }
+  // SecaHeuristics::CorriOruRange.
+  static void EndgameRange(int sementAI, int sementPL, int& lowest, int& highest);
 };
 
 }  // namespace tabuleiro

@@ -155,14 +155,6 @@ class SecaSearch::Worker {
     if (numPedras_[0] <= 24 && numPedras_[0] - totele >= 25) bonus -= 100;
     return bonus;
   }
-  // Bounds of what Heuristic can give the board, without counting mobility.
-  void HeuristicRange(const SecaPits& b, int seeds, int& lowest, int& highest) const {
-    b.HeuristicRange(seeds, lowest, highest);
-    if (learned_ != nullptr) {
-      lowest = std::min(lowest, learned_->Lowest());
-      highest = std::max(highest, learned_->Highest());
-    }
-  }
   int LearnedValue(const SecaPits& b) const {
     const int* value = learned_->Find(b.Pack());
     return value == nullptr ? kNoValue : *value;
@@ -204,6 +196,9 @@ class SecaSearch::Worker {
   std::vector<TableBucket> table_;
   std::uint8_t generation_ = 0;
   const PackedPositionMap* learned_ = nullptr;
+  // What the learned values widen the leaf heuristic's range to (nothing without them).
+  int learnedLowest_ = kInfinity;
+  int learnedHighest_ = -kInfinity;
   int numPedras_[2]{};
   int limite_ = 0;
   std::uint64_t nodes_ = 0;
@@ -337,6 +332,8 @@ int SecaSearch::RecordedValue(int melhor, int totaloru) {
 
 void SecaSearch::Worker::Begin(const SecaSearchRequest& request, const PackedPositionMap* learned) {
   learned_ = learned != nullptr && !learned->Empty() ? learned : nullptr;
+  learnedLowest_ = learned_ != nullptr ? learned_->Lowest() : kInfinity;
+  learnedHighest_ = learned_ != nullptr ? learned_->Highest() : -kInfinity;
   numPedras_[0] = request.numPedras[0];
   numPedras_[1] = request.numPedras[1];
   nodes_ = 0;
@@ -739,7 +736,7 @@ int SecaSearch::Worker::FrontierNode(const SecaPits& b, int toteu, int totele, i
     SecaPits board;
     int least;
     int most;
-    int lost;
+    int base;  // the line's balance and win bonus at the leaf
     int left;
     bool ended;
   };
@@ -747,6 +744,10 @@ int SecaSearch::Worker::FrontierNode(const SecaPits& b, int toteu, int totele, i
   int order[6];
   int count = 0;
   int lowest = kInfinity;
+  // The win bonus (WinBonus) at these leaves: side 1's part is the node's, side 0's comes with a
+  // reply that takes at least `lossMark` seeds.
+  const int gainBonus = numPedras_[1] <= 24 && numPedras_[1] + toteu >= 25 ? 100 : 0;
+  const int lossMark = numPedras_[0] <= 24 ? 25 - numPedras_[0] + totele : kInfinity;
   for (int c = 0; c < 6; ++c) {
     if (b.c[c] == 0) continue;
     Reply& reply = replies[count];
@@ -754,17 +755,18 @@ int SecaSearch::Worker::FrontierNode(const SecaPits& b, int toteu, int totele, i
     const int el = reply.board.Play(0, c);
     ++nodes_;
     reply.left = seeds - el;
-    reply.lost = totele - el;
     reply.ended = reply.board.RowEmpty(1);
     if (reply.ended) {
       reply.least = reply.most = reply.board.CanReach(0) ? total + kFalseFire : total - el - reply.left;
     } else {
       int low;
       int high;
-      HeuristicRange(reply.board, reply.left, low, high);
-      const int base = toteu + reply.lost + WinBonus(toteu, reply.lost);
-      reply.least = base + low;
-      reply.most = base + high;
+      reply.board.HeuristicRange(reply.left, low, high);
+      low = std::min(low, learnedLowest_);
+      high = std::max(high, learnedHighest_);
+      reply.base = total - el + gainBonus - (el >= lossMark ? 100 : 0);
+      reply.least = reply.base + low;
+      reply.most = reply.base + high;
     }
     // One reply that cannot be worth more than the window's floor settles the node.
     if (reply.most <= alpha) return reply.most;
@@ -781,9 +783,8 @@ int SecaSearch::Worker::FrontierNode(const SecaPits& b, int toteu, int totele, i
   for (int i = 0; i < count; ++i) {
     const Reply& reply = replies[order[i]];
     if (reply.least >= std::min(best, beta)) return std::min(best, reply.least);
-    const int v = reply.ended || reply.least == reply.most
-                      ? reply.least
-                      : toteu + reply.lost + WinBonus(toteu, reply.lost) + Heuristic(reply.board, reply.left);
+    const int v =
+        reply.ended || reply.least == reply.most ? reply.least : reply.base + Heuristic(reply.board, reply.left);
     if (v < best) {
       best = v;
       if (best <= alpha) break;
