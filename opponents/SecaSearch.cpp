@@ -114,13 +114,18 @@ struct SplitState {
   int openCount = 0;
   int columnsLeft = 0;  // root columns not finished yet
   std::atomic<int> nextColumn{0};
-  // The best value some root column is known to reach.
-  std::atomic<int> floor{-kInfinity};
+  // The best value some root column is known to reach, by depth limit (at limite / 2).
+  std::atomic<int> floor[kMaxPly / 2 + 1];
+
+  SplitState() {
+    for (std::atomic<int>& known : floor) known.store(-kInfinity, std::memory_order_relaxed);
+  }
 };
 
 }  // namespace
 
-class SecaSearch::Worker {
+// On cache lines of its own: the workers of a split search write their counters all the time.
+class alignas(64) SecaSearch::Worker {
  public:
   // A root column's value, or when not exact, a value it is below and that some column reaches.
   struct ColumnValue {
@@ -139,6 +144,10 @@ class SecaSearch::Worker {
   // One root column searched alone, its value found exactly unless it is below `floor`, the best
   // value some column is known to reach, which it raises.
   ColumnValue SearchColumn(const SecaPits& root, int seeds, int limite, int c, int guess, SplitState& split);
+  // The value of the root move to `child` at the current depth limit, or a bound below a value some
+  // column reaches; `shared`: its replies are shared with the threads that are free.
+  ColumnValue BoundedValue(SplitState& split, const SecaPits& child, int eu, int left, int guess,
+                           bool shared);
   // Searches replies of other threads' tests until every column is finished.
   void Help(SplitState& split, int limite);
   std::uint64_t Nodes() const { return nodes_; }
@@ -358,19 +367,26 @@ int SecaSearch::Worker::Deepen(const SecaPits& root, int seeds, int first, int l
 
 SecaSearch::Worker::ColumnValue SecaSearch::Worker::SearchColumn(const SecaPits& root, int seeds, int limite,
                                                                  int c, int guess, SplitState& split) {
-  std::atomic<int>& floor = split.floor;
   SecaPits child = root;
   const int eu = child.Play(1, c);
   ++nodes_;
   const int left = seeds - eu;
   if (child.RowEmpty(0)) {
     const int v = child.CanReach(1) ? -kFalseFire : eu + left;
-    RaiseFloor(floor, v);
+    for (std::atomic<int>& floor : split.floor) RaiseFloor(floor, v);
     return {v, true};
   }
-  // This column's own shallower searches order its deeper one.
-  for (limite_ = 4; limite_ < limite; limite_ += 2) guess = ExactValue(child, eu, left, guess, -kInfinity);
-  limite_ = limite;
+  // Shallower searches of the column first: they order the deeper ones, and the columns bound
+  // each other at every depth.
+  ColumnValue value{guess, false};
+  for (limite_ = 4; limite_ <= limite; limite_ += 2)
+    value = BoundedValue(split, child, eu, left, value.value, limite_ == limite);
+  return value;
+}
+
+SecaSearch::Worker::ColumnValue SecaSearch::Worker::BoundedValue(SplitState& split, const SecaPits& child,
+                                                                 int eu, int left, int guess, bool shared) {
+  std::atomic<int>& floor = split.floor[limite_ / 2];
   // As ExactValue, but every test is at least at the best value some column is known to reach: a
   // column below it cannot be among the best, and that is all there is to know about it.
   int lower = -kInfinity;
@@ -380,7 +396,7 @@ SecaSearch::Worker::ColumnValue SecaSearch::Worker::SearchColumn(const SecaPits&
     const int known = floor.load(std::memory_order_relaxed);
     if (upper < known) return {upper, false};
     const int bound = std::max(g == lower ? g + 1 : g, known);
-    g = SplitTest(split, child, eu, left, bound);
+    g = shared ? SplitTest(split, child, eu, left, bound) : MinNode(child, 2, eu, 0, left, bound - 1, bound);
     if (g < bound) {
       upper = g;
     } else {
@@ -410,22 +426,26 @@ int SecaSearch::Worker::SplitTest(SplitState& split, const SecaPits& child, int 
   test.bound = bound;
   MovePicker picker(*this, child, 0, 2, remembered);
   while (test.count < picker.Count()) test.replies[test.count++] = picker.Next();
-  {
-    std::lock_guard<std::mutex> hold(split.mutex);
-    split.open[split.openCount++] = &test;
-  }
-  split.changed.notify_all();
+  // The first reply alone, before the test is shared: more often than not it refutes the test,
+  // and then no other reply is searched.
+  const int first = test.Take();
+  test.Valued(first, ReplyValue(test, first));
   std::unique_lock<std::mutex> hold(split.mutex);
-  for (int reply = test.Take(); reply >= 0; reply = test.Take()) {
-    hold.unlock();
-    const int v = ReplyValue(test, reply);
-    hold.lock();
-    test.Valued(reply, v);
+  if (test.taken < test.count && !test.failedLow) {
+    split.open[split.openCount++] = &test;
+    split.changed.notify_all();
+    for (int reply = test.Take(); reply >= 0; reply = test.Take()) {
+      hold.unlock();
+      const int v = ReplyValue(test, reply);
+      hold.lock();
+      test.Valued(reply, v);
+    }
+    ReplyTest** const end = split.open + split.openCount;
+    ReplyTest** const at = std::find(split.open, end, &test);
+    std::copy(at + 1, end, at);
+    --split.openCount;
+    split.changed.wait(hold, [&] { return test.running == 0; });
   }
-  ReplyTest** const end = split.open + split.openCount;
-  std::copy(std::find(split.open, end, &test) + 1, end, std::find(split.open, end, &test));
-  --split.openCount;
-  split.changed.wait(hold, [&] { return test.running == 0; });
   const int best = test.lowest;
   const int w = best - eu;
   Store(keyBoard, keyRest, limite_ - 2, best >= bound ? w : -kInfinity, best < bound ? w : kInfinity,
@@ -783,8 +803,8 @@ int SecaSearch::Worker::FrontierNode(const SecaPits& b, int toteu, int totele, i
   for (int i = 0; i < count; ++i) {
     const Reply& reply = replies[order[i]];
     if (reply.least >= std::min(best, beta)) return std::min(best, reply.least);
-    const int v =
-        reply.ended || reply.least == reply.most ? reply.least : reply.base + Heuristic(reply.board, reply.left);
+    const int v = reply.ended || reply.least == reply.most ? reply.least
+                                                           : reply.base + Heuristic(reply.board, reply.left);
     if (v < best) {
       best = v;
       if (best <= alpha) break;
