@@ -50,6 +50,8 @@ struct alignas(16) SecaPits {
     return word & 0xFFFFFFFFFFFFull;
   }
   bool RowEmpty(int p) const { return RowBits(p) == 0; }
+  // Bit 8k + 7 is set when pit k of row p holds seeds (a byte plus 127 carries into its top bit).
+  std::uint64_t FilledPits(int p) const { return (RowBits(p) + 0x7F7F7F7F7F7Full) & 0x808080808080ull; }
   int RowSum(int p) const {
     // The product's sixth byte is the sum of the six (no sum carries: the board holds 48 seeds).
     return static_cast<int>((RowBits(p) * 0x010101010101ull) >> 40) & 0xFF;
@@ -94,7 +96,7 @@ struct alignas(16) SecaPits {
     std::memcpy(c + 8, &high, sizeof high);
     const int last = kSowing.last[origin][n];
     const int other = 1 - p;
-    if (last / 6 != other) return 0;
+    if ((last >= 6) != (other == 1)) return 0;
     int taken = 0;
     for (int l = last; l >= 6 * other && (c[l] == 2 || c[l] == 3); --l) {
       taken += c[l];
@@ -109,7 +111,7 @@ struct alignas(16) SecaPits {
     const int origin = 6 * p + pit;
     const int n = c[origin];
     const int last = seca_pits::kSowing.last[origin][n];
-    if (last / 6 == p) return 0;
+    if ((last >= 6) == (p == 1)) return 0;
     const int made = c[last] + 1 + (n - 1) / 11;
     return made == 2 || made == 3 ? made : 0;
   }

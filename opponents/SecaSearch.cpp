@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -599,8 +600,8 @@ void SecaSearch::Worker::Store(std::uint64_t board, std::uint64_t rest, int dept
 SecaSearch::Worker::MovePicker::MovePicker(const Worker& worker, const SecaPits& b, int p, int prof,
                                            std::uint8_t remembered) {
   const int* killers = worker.killers_[prof];
-  for (int c = 0; c < 6; ++c) {
-    if (b.c[6 * p + c] == 0) continue;
+  for (std::uint64_t filled = b.FilledPits(p); filled != 0; filled &= filled - 1) {
+    const int c = std::countr_zero(filled) >> 3;
     int score = b.CaptureGuess(p, c) * kCaptureWeight + worker.history_[p][c];
     if (c == remembered) {
       score = kInfinity;
@@ -666,7 +667,15 @@ int SecaSearch::Worker::MaxNode(const SecaPits& b, int prof, int toteu, int tote
       v = total + (child.CanReach(1) ? -kFalseFire : eu + left);
     } else {
       const int floor = std::max(alpha, best);
-      if (i == 0) {
+      if (prof + 1 >= limite_) {
+        // The replies are leaves (what MinNode would do, without its set-up).
+        if (i == 0) {
+          v = FrontierNode(child, toteu + eu, totele, left, floor, beta);
+        } else {
+          v = FrontierNode(child, toteu + eu, totele, left, floor, floor + 1);
+          if (v > floor && v < beta) v = FrontierNode(child, toteu + eu, totele, left, floor, beta);
+        }
+      } else if (i == 0) {
         v = MinNode(child, prof + 1, toteu + eu, totele, left, floor, beta);
       } else {
         v = MinNode(child, prof + 1, toteu + eu, totele, left, floor, floor + 1);
@@ -768,8 +777,8 @@ int SecaSearch::Worker::FrontierNode(const SecaPits& b, int toteu, int totele, i
   // reply that takes at least `lossMark` seeds.
   const int gainBonus = numPedras_[1] <= 24 && numPedras_[1] + toteu >= 25 ? 100 : 0;
   const int lossMark = numPedras_[0] <= 24 ? 25 - numPedras_[0] + totele : kInfinity;
-  for (int c = 0; c < 6; ++c) {
-    if (b.c[c] == 0) continue;
+  for (std::uint64_t filled = b.FilledPits(0); filled != 0; filled &= filled - 1) {
+    const int c = std::countr_zero(filled) >> 3;
     Reply& reply = replies[count];
     reply.board = b;
     const int el = reply.board.Play(0, c);
