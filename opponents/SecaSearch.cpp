@@ -142,8 +142,8 @@ class alignas(64) SecaSearch::Worker {
   // root value and leaves the columns sharing it in `melhores`. `rootValues` orders the columns and
   // is left with each column's value or bound.
   int Deepen(const SecaPits& root, int seeds, int first, int limite, SecaColumns& melhores, int* rootValues);
-  // One root column searched alone, its value found exactly unless it is below `floor`, the best
-  // value some column is known to reach, which it raises.
+  // One root column, searched to every depth limit up to `limite`: its exact value, or a bound below
+  // the value some other column is known to reach (the split's floor, which it raises).
   ColumnValue SearchColumn(const SecaPits& root, int seeds, int limite, int c, int guess, SplitState& split);
   // The value of the root move to `child` at the current depth limit, or a bound below a value some
   // column reaches; `shared`: its replies are shared with the threads that are free.
@@ -159,12 +159,6 @@ class alignas(64) SecaSearch::Worker {
   // A node of side 0 at the depth limit: its replies are valued by the leaf heuristic.
   int FrontierNode(const SecaPits& b, int toteu, int totele, int seeds, int alpha, int beta);
   int Heuristic(const SecaPits& b, int seeds) const;
-  int WinBonus(int toteu, int totele) const {
-    int bonus = 0;
-    if (numPedras_[1] <= 24 && numPedras_[1] + toteu >= 25) bonus += 100;
-    if (numPedras_[0] <= 24 && numPedras_[0] - totele >= 25) bonus -= 100;
-    return bonus;
-  }
   int LearnedValue(const SecaPits& b) const {
     const int* value = learned_->Find(b.Pack());
     return value == nullptr ? kNoValue : *value;
@@ -221,10 +215,6 @@ SecaSearch::SecaSearch(int threads) {
   for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
 }
 SecaSearch::~SecaSearch() = default;
-
-int SecaSearch::Threads() const {
-  return static_cast<int>(workers_.size());
-}
 
 SecaSearchResult SecaSearch::Search(const SecaSearchRequest& request, const PackedPositionMap* learned) {
   SecaSearchResult result;
@@ -773,8 +763,8 @@ int SecaSearch::Worker::FrontierNode(const SecaPits& b, int toteu, int totele, i
   int order[6];
   int count = 0;
   int lowest = kInfinity;
-  // The win bonus (WinBonus) at these leaves: side 1's part is the node's, side 0's comes with a
-  // reply that takes at least `lossMark` seeds.
+  // The win bonus at these leaves: +100 when side 1 reaches 25 captured seeds along the line (the
+  // node's), −100 when side 0 does (a reply taking at least `lossMark` seeds).
   const int gainBonus = numPedras_[1] <= 24 && numPedras_[1] + toteu >= 25 ? 100 : 0;
   const int lossMark = numPedras_[0] <= 24 ? 25 - numPedras_[0] + totele : kInfinity;
   for (std::uint64_t filled = b.FilledPits(0); filled != 0; filled &= filled - 1) {

@@ -22,10 +22,12 @@ namespace tabuleiro {
 //
 // Its workers own their working memory (allocated once, when the search is made); one search runs
 // at a time. With one worker it searches on the calling thread, column after column, and its node
-// count is the bench's signature. With more, the root columns are shared out to a thread per worker
-// (the calling thread being one), each column searched whole by one of them: the choice is the same,
-// only the node count varies from run to run. The learned values are looked up by packed key; the
-// caller holds the learned table's lock for the whole search.
+// count is the bench's signature. With more, each root column goes to the next free worker (a
+// thread each, the calling thread being one), the columns bound each other by the best value any
+// of them is known to reach, and a worker with no column left takes replies of the others' deepest
+// tests: the choice is the same as with one, only the node count varies from run to run. The
+// learned values are looked up by packed key; the caller holds the learned table's lock for the
+// whole search.
 class SecaSearch {
  public:
   static constexpr int kMaxThreads = 6;  // one per root column
@@ -37,7 +39,6 @@ class SecaSearch {
 
   // `learned`: the learned position values, or null for none.
   SecaSearchResult Search(const SecaSearchRequest& request, const PackedPositionMap* learned);
-  int Threads() const;
 
   // The opponent's choice whatever the learned values: this search while they are in the range the
   // game itself stores (where it is exact), otherwise the step-by-step search, whose "no value yet"
