@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -44,10 +45,12 @@ struct alignas(16) SecaPits {
 
   static SecaPits FromGrid(const SecaGrid& grid);
 
+  static constexpr std::uint64_t kRowMask = 0xFFFFFFFFFFFFull;  // six byte counters
+
   std::uint64_t RowBits(int p) const {
     std::uint64_t word;
     std::memcpy(&word, c + 6 * p, sizeof word);
-    return word & 0xFFFFFFFFFFFFull;
+    return word & kRowMask;
   }
   bool RowEmpty(int p) const { return RowBits(p) == 0; }
   // Bit 8k + 7 is set when pit k of row p holds seeds (a byte plus 127 carries into its top bit).
@@ -92,17 +95,26 @@ struct alignas(16) SecaPits {
       low += kSowing.add[origin][11][0] * laps + kSowing.add[origin][rest][0];
       high += kSowing.add[origin][11][1] * laps + kSowing.add[origin][rest][1];
     }
-    std::memcpy(c, &low, sizeof low);
-    std::memcpy(c + 8, &high, sizeof high);
+    // The capture, without branches (whether a sowing captures is anybody's guess): the run of
+    // pits holding 2 or 3 that ends at the last seed's pit, in the other row.
     const int last = kSowing.last[origin][n];
     const int other = 1 - p;
-    if ((last >= 6) != (other == 1)) return 0;
-    int taken = 0;
-    for (int l = last; l >= 6 * other && (c[l] == 2 || c[l] == 3); --l) {
-      taken += c[l];
-      c[l] = 0;
-    }
-    return taken;
+    const bool lands = (last >= 6) == (other == 1);
+    const int at = (last - 6 * other) * lands;
+    const std::uint64_t row = (other == 0 ? low : (low >> 48) | (high << 16)) & kRowMask;
+    // A byte becomes zero exactly when it held 2 or 3; its top bit is set when it is not zero.
+    const std::uint64_t x = (row | 0x010101010101ull) ^ 0x030303030303ull;
+    const std::uint64_t other23 = (((x & 0x7F7F7F7F7F7Full) + 0x7F7F7F7F7F7Full) | x) & 0x808080808080ull;
+    const std::uint64_t upTo = (std::uint64_t{1} << (8 * at + 8)) - 1;
+    // One above the highest pit up to `at` not holding 2 or 3 (0 when there is none: the marker bit).
+    const int stop = (63 - std::countl_zero((other23 & upTo) << 8 | 0x80)) >> 3;
+    const std::uint64_t run = upTo & ~((std::uint64_t{1} << (8 * stop)) - 1) & (std::uint64_t{0} - lands);
+    const std::uint64_t taken = row & run;
+    low &= ~(other == 0 ? run : run << 48);
+    high &= ~(other == 0 ? 0 : run >> 16);
+    std::memcpy(c, &low, sizeof low);
+    std::memcpy(c + 8, &high, sizeof high);
+    return static_cast<int>((taken * 0x010101010101ull) >> 40) & 0xFF;
   }
 
   // A quick guess, without playing, of the seeds a move of pit `pit` of row `p` takes: what the
@@ -111,9 +123,8 @@ struct alignas(16) SecaPits {
     const int origin = 6 * p + pit;
     const int n = c[origin];
     const int last = seca_pits::kSowing.last[origin][n];
-    if ((last >= 6) == (p == 1)) return 0;
     const int made = c[last] + 1 + (n - 1) / 11;
-    return made == 2 || made == 3 ? made : 0;
+    return made * (((last >= 6) != (p == 1)) & ((made | 1) == 3));
   }
 
   // SecaSowing::totjog.
@@ -137,8 +148,8 @@ struct alignas(16) SecaPits {
       lowest = std::min(lowest, 6 - seeds);
       highest = std::max(highest, seeds - 6);
     } else if (seeds > 17) {
-      if (WeakBackPits(1)) lowest = -seeds;
-      if (WeakBackPits(0)) highest = seeds;
+      lowest -= (lowest + seeds) * WeakBackPits(1);
+      highest += (seeds - highest) * WeakBackPits(0);
     }
   }
   // SecaPositionKey::Pack.
@@ -156,7 +167,7 @@ struct alignas(16) SecaPits {
   // SecaHeuristics::Casatraseirasfracos.
   bool WeakBackPits(int p) const {
     const std::uint8_t* row = c + 6 * p;
-    return row[0] <= 1 && row[1] <= 1 && row[2] <= 2;
+    return (row[0] <= 1) & (row[1] <= 1) & (row[2] <= 2);
   }
   // SecaHeuristics::CorriOruRange.
   static void EndgameRange(int sementAI, int sementPL, int& lowest, int& highest);

@@ -176,8 +176,8 @@ class alignas(64) SecaSearch::Worker {
     int Next();
 
    private:
-    int moves_[6];
-    int scores_[6];
+    int moves_[7];  // one spare: the place after the last is written too
+    int scores_[7];
     int count_ = 0;
     int taken_ = 0;
   };
@@ -590,27 +590,26 @@ void SecaSearch::Worker::Store(std::uint64_t board, std::uint64_t rest, int dept
 SecaSearch::Worker::MovePicker::MovePicker(const Worker& worker, const SecaPits& b, int p, int prof,
                                            std::uint8_t remembered) {
   const int* killers = worker.killers_[prof];
-  for (std::uint64_t filled = b.FilledPits(p); filled != 0; filled &= filled - 1) {
-    const int c = std::countr_zero(filled) >> 3;
+  const std::uint8_t* row = b.c + 6 * p;
+  // Every column is scored and written at the end of the list, which only grows past a filled
+  // one: no branch to guess.
+  for (int c = 0; c < 6; ++c) {
     int score = b.CaptureGuess(p, c) * kCaptureWeight + worker.history_[p][c];
-    if (c == remembered) {
-      score = kInfinity;
-    } else if (c == killers[0]) {
-      score = kFirstKiller;
-    } else if (c == killers[1]) {
-      score = kSecondKiller;
-    }
+    score = c == killers[1] ? kSecondKiller : score;
+    score = c == killers[0] ? kFirstKiller : score;
+    score = c == remembered ? kInfinity : score;
     moves_[count_] = c;
     scores_[count_] = score;
-    ++count_;
+    count_ += row[c] != 0;
   }
 }
 
 int SecaSearch::Worker::MovePicker::Next() {
-  // The best of the rest.
+  // The best of the rest (the first of equals).
   int best = taken_;
-  for (int i = taken_ + 1; i < count_; ++i) {
-    if (scores_[i] > scores_[best]) best = i;
+  for (int i = 1; i < 6; ++i) {
+    const bool better = (i > taken_) & (i < count_) & (scores_[i] > scores_[best]);
+    best = better ? i : best;
   }
   std::swap(moves_[taken_], moves_[best]);
   std::swap(scores_[taken_], scores_[best]);
