@@ -5,6 +5,7 @@
 #include <bit>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -43,6 +44,7 @@ struct alignas(64) TableBucket {
   TableEntry entry[2];
 };
 constexpr std::uint8_t kNoMove = 0xFF;
+constexpr int kSplitFrom = 10;  // the depth limit from which a search is shared between threads
 constexpr int kMaxPly = 20;
 // Move ordering: a guessed capture outweighs everything but the remembered move.
 constexpr int kCaptureWeight = 1 << 20;
@@ -210,9 +212,70 @@ class alignas(64) SecaSearch::Worker {
   int history_[2][6]{};
 };
 
+// The threads of the split search beside the calling one, kept waiting between searches: starting
+// them for each search would cost a good part of a short one.
+class SecaSearch::Helpers {
+ public:
+  explicit Helpers(int count) : busy_(0) {
+    for (int i = 1; i <= count; ++i) threads_.emplace_back([this, i] { Serve(i); });
+  }
+  ~Helpers() {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Helpers(const Helpers&) = delete;
+  Helpers& operator=(const Helpers&) = delete;
+
+  // Runs job(1) ... job(count) on the helpers and job(0) on the calling thread; returns when all
+  // have returned.
+  void Run(const std::function<void(int)>& job) {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      job_ = &job;
+      ++round_;
+      busy_ = static_cast<int>(threads_.size());
+    }
+    wake_.notify_all();
+    job(0);
+    std::unique_lock<std::mutex> hold(mutex_);
+    done_.wait(hold, [this] { return busy_ == 0; });
+    job_ = nullptr;
+  }
+
+ private:
+  void Serve(int index) {
+    std::uint64_t seen = 0;
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+      wake_.wait(hold, [&] { return stop_ || round_ != seen; });
+      if (stop_) return;
+      seen = round_;
+      const std::function<void(int)>& job = *job_;
+      hold.unlock();
+      job(index);
+      hold.lock();
+      if (--busy_ == 0) done_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  const std::function<void(int)>* job_ = nullptr;
+  std::uint64_t round_ = 0;
+  int busy_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
 SecaSearch::SecaSearch(int threads) {
   const int count = std::clamp(threads, 1, kMaxThreads);
   for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
+  if (count > 1) helpers_ = std::make_unique<Helpers>(count - 1);
 }
 SecaSearch::~SecaSearch() = default;
 
@@ -228,7 +291,8 @@ SecaSearchResult SecaSearch::Search(const SecaSearchRequest& request, const Pack
   const int seeds = root.RowSum(0) + root.RowSum(1);
   const int limite = SecaSearch::Limite(request.nivel, request.iteracoes, request.totaloru);
   int melhor;
-  if (workers_.size() == 1) {
+  // Shallow searches take less than waking the helpers does.
+  if (workers_.size() == 1 || limite < kSplitFrom) {
     Worker& worker = *workers_.front();
     worker.Begin(request, learned);
     int rootValues[6] = {};
@@ -267,8 +331,9 @@ int SecaSearch::SplitSearch(const SecaSearchRequest& request, const PackedPositi
   Worker::ColumnValue values[6];
   SplitState split;
   split.columnsLeft = count;
-  const auto work = [&](Worker& worker, bool begin) {
-    if (begin) worker.Begin(request, learned);
+  const std::function<void(int)> work = [&](int w) {
+    Worker& worker = *workers_[static_cast<std::size_t>(w)];
+    if (w > 0) worker.Begin(request, learned);
     for (int i = split.nextColumn.fetch_add(1); i < count; i = split.nextColumn.fetch_add(1)) {
       const int c = order[i];
       values[c] = worker.SearchColumn(root, seeds, limite, c, rootValues[c], split);
@@ -280,14 +345,10 @@ int SecaSearch::SplitSearch(const SecaSearchRequest& request, const PackedPositi
     }
     worker.Help(split, limite);
   };
-  std::vector<std::thread> helpers;
-  const int used = static_cast<int>(workers_.size());
-  for (int w = 1; w < used; ++w) helpers.emplace_back(work, std::ref(*workers_[w]), true);
-  work(first, false);
-  for (std::thread& helper : helpers) helper.join();
+  helpers_->Run(work);
 
-  nodes = first.Nodes();
-  for (int w = 1; w < used; ++w) nodes += workers_[w]->Nodes();
+  nodes = 0;
+  for (const std::unique_ptr<Worker>& worker : workers_) nodes += worker->Nodes();
   // Every column is either known exactly or known to be below one that is: the best value and the
   // columns sharing it are the same as a search of one column after the other finds.
   int melhor = kNoValue;

@@ -22,8 +22,9 @@ namespace tabuleiro {
 //
 // Its workers own their working memory (allocated once, when the search is made); one search runs
 // at a time. With one worker it searches on the calling thread, column after column, and its node
-// count is the bench's signature. With more, each root column goes to the next free worker (a
-// thread each, the calling thread being one), the columns bound each other by the best value any
+// count is the bench's signature. With more, in a deep search (depth limit 10 or more) each root
+// column goes to the next free worker (a thread each, kept between searches; the calling thread is
+// one), the columns bound each other by the best value any
 // of them is known to reach, and a worker with no column left takes replies of the others' deepest
 // tests: the choice is the same as with one, only the node count varies from run to run. The
 // learned values are looked up by packed key; the caller holds the learned table's lock for the
@@ -54,10 +55,12 @@ class SecaSearch {
 
  private:
   class Worker;
+  class Helpers;
   int SplitSearch(const SecaSearchRequest& request, const PackedPositionMap* learned, const SecaPits& root,
                   int limite, SecaColumns& melhores, std::uint64_t& nodes);
 
   std::vector<std::unique_ptr<Worker>> workers_;
+  std::unique_ptr<Helpers> helpers_;  // the threads beyond the calling one; destroyed first
 };
 
 }  // namespace tabuleiro
