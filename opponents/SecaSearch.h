@@ -24,11 +24,10 @@ namespace tabuleiro {
 // at a time. With one worker it searches on the calling thread, column after column, and its node
 // count is the bench's signature. With more, in a deep search (depth limit 10 or more) each root
 // column goes to the next free worker (a thread each, kept between searches; the calling thread is
-// one), the columns bound each other by the best value any
-// of them is known to reach, and a worker with no column left takes replies of the others' deepest
-// tests: the choice is the same as with one, only the node count varies from run to run. The
-// learned values are looked up by packed key; the caller holds the learned table's lock for the
-// whole search.
+// one), the columns bound each other by the best value any of them is known to reach, and a worker
+// with no column left takes replies of the others' deepest tests: the choice is the same as with
+// one, only the node count varies from run to run. The learned values are looked up by packed key;
+// the caller holds the learned table's lock for the whole search.
 class SecaSearch {
  public:
   static constexpr int kMaxThreads = 6;  // one per root column
