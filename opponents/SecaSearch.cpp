@@ -275,7 +275,6 @@ class SecaSearch::Helpers {
 SecaSearch::SecaSearch(int threads) {
   const int count = std::clamp(threads, 1, kMaxThreads);
   for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
-  if (count > 1) helpers_ = std::make_unique<Helpers>(count - 1);
 }
 SecaSearch::~SecaSearch() = default;
 
@@ -345,6 +344,8 @@ int SecaSearch::SplitSearch(const SecaSearchRequest& request, const PackedPositi
     }
     worker.Help(split, limite);
   };
+  // Started by the first search that needs them.
+  if (!helpers_) helpers_ = std::make_unique<Helpers>(static_cast<int>(workers_.size()) - 1);
   helpers_->Run(work);
 
   nodes = 0;

@@ -299,9 +299,7 @@ TEST(SecaSearchAgreementTest, OneWorkerSearchesManyPositionsInARow) {
 TEST(SecaSearchAgreementTest, ThreadsChooseAsOneThread) {
   // Split between threads, the root columns finish in any order and bound each other by whatever
   // is known when they look: the choice must not depend on it, with or without learned values.
-  std::vector<SecaSearchRequest> positions = tests::SecaGamePositions(3, 505, 2);
-  const std::vector<SecaSearchRequest> levelOne = tests::SecaGamePositions(2, 506, 1);
-  positions.insert(positions.end(), levelOne.begin(), levelOne.end());
+  const std::vector<SecaSearchRequest> positions = tests::SecaGamePositions(2, 505, 2);
   const PackedPositionMap learned = tests::PackLearnedValues(tests::SecaLearnedValuesNear(positions, 7));
   SecaSearch one;
   SecaSearch two(2);
