@@ -821,7 +821,6 @@ int SecaSearch::Worker::FrontierNode(const SecaPits& b, int toteu, int totele, i
     bool ended;
   };
   Reply replies[6];
-  int order[6];
   int count = 0;
   int lowest = kInfinity;
   // The win bonus at these leaves: +100 when side 1 reaches 25 captured seeds along the line (the
@@ -851,17 +850,20 @@ int SecaSearch::Worker::FrontierNode(const SecaPits& b, int toteu, int totele, i
     // One reply that cannot be worth more than the window's floor settles the node.
     if (reply.most <= alpha) return reply.most;
     lowest = std::min(lowest, reply.least);
-    int at = count++;
-    while (at > 0 && replies[order[at - 1]].least > reply.least) {
-      order[at] = order[at - 1];
-      --at;
-    }
-    order[at] = count - 1;
+    ++count;
   }
   if (lowest >= beta) return lowest;
   int best = kInfinity;
-  for (int i = 0; i < count; ++i) {
-    const Reply& reply = replies[order[i]];
+  // From the least up (the first of equals first), picked as needed: usually one or two are.
+  unsigned waiting = (1u << count) - 1;
+  while (waiting != 0) {
+    int pick = std::countr_zero(waiting);
+    for (unsigned rest = waiting & (waiting - 1); rest != 0; rest &= rest - 1) {
+      const int i = std::countr_zero(rest);
+      pick = replies[i].least < replies[pick].least ? i : pick;
+    }
+    waiting &= ~(1u << pick);
+    const Reply& reply = replies[pick];
     if (reply.least >= std::min(best, beta)) return std::min(best, reply.least);
     const int v = reply.ended || reply.least == reply.most ? reply.least
                                                            : reply.base + Heuristic(reply.board, reply.left);
