@@ -51,23 +51,24 @@ void SearchAllAtLevelTwo(benchmark::State& state) {
 }
 BENCHMARK(SearchAllAtLevelTwo)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// Each position's time (its mean over the iterations), and the median and worst of those: what a
-// player waits for the computer's move.
+// Each position's time (its best over the iterations: the machine's other work only ever adds to
+// it), and the median and worst of those: what a player waits for the computer's move.
 void ReportPerPosition(benchmark::State& state, const std::vector<SecaSearchRequest>& positions) {
   SecaSearch search(static_cast<int>(state.range(0)));
-  std::vector<double> spent(positions.size(), 0.0);
+  std::vector<double> best(positions.size(), 1e300);
   for (auto _ : state) {
     for (std::size_t i = 0; i < positions.size(); ++i) {
       const auto start = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(search.Search(positions[i], nullptr));
-      spent[i] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      best[i] = std::min(best[i], ms);
     }
   }
-  for (double& ms : spent) ms /= static_cast<double>(state.iterations());
-  std::sort(spent.begin(), spent.end());
-  const std::size_t n = spent.size();
-  state.counters["median_ms"] = n % 2 == 1 ? spent[n / 2] : (spent[n / 2 - 1] + spent[n / 2]) / 2;
-  state.counters["worst_ms"] = spent.back();
+  std::sort(best.begin(), best.end());
+  const std::size_t n = best.size();
+  state.counters["median_ms"] = n % 2 == 1 ? best[n / 2] : (best[n / 2 - 1] + best[n / 2]) / 2;
+  state.counters["worst_ms"] = best.back();
 }
 
 void PerPositionOfBench(benchmark::State& state) {
