@@ -1,0 +1,95 @@
+#include "server/service/BackEnd.h"
+
+#include "server/service/PictureFiles.h"
+#include "server/service/Refusal.h"
+
+namespace tabuleiro::server {
+
+namespace {
+
+constexpr std::string_view kScriptFolder = "/Zuvani/nuvi/";
+constexpr std::string_view kPictureFolder = "/Zuvani/nuvi/images/";
+constexpr std::string_view kUrlScript = "/Zuvani/GetUrl";
+
+std::optional<Script> ScriptOf(std::string_view file) {
+  if (file == "Registar.php") return Script::kRegistar;
+  if (file == "desafiar.php") return Script::kDesafiar;
+  if (file == "ranking.php") return Script::kRanking;
+  if (file == "upload.php") return Script::kUpload;
+  if (file == "AILearner.php") return Script::kLearner;
+  return std::nullopt;
+}
+
+// "functionName=X", or a bare name ("?RegisterChatBuy") for the requests sent that way.
+std::string RequestName(std::string_view query) {
+  Form form = Form::FromQuery(query);
+  if (auto name = form.Field("functionName")) return *name;
+  for (const auto& [name, value] : form.Fields()) {
+    if (!name.empty() && value.empty() && query.find(name + "=") == std::string_view::npos) return name;
+  }
+  return {};
+}
+
+}  // namespace
+
+BackEnd::BackEnd(Database& database, ServiceSettings settings)
+    : database_(database), settings_(std::move(settings)) {
+  AddAccountRequests(table_);
+  AddRecordRequests(table_);
+  AddChallengeRequests(table_);
+  AddRankingRequests(table_);
+  AddLearnerRequests(table_);
+  AddPictureRequests(table_);
+}
+
+WebAnswer BackEnd::Handle(const WebRequest& request) const {
+  std::string_view path = request.path;
+  if (path == kUrlScript) return WebAnswer::Text("your");  // the registration script stays where it is
+  if (path.starts_with(kPictureFolder)) {
+    if (request.method != "GET" && request.method != "HEAD")
+      return WebAnswer::Error(405, "pictures are read only");
+    return ServePicture(settings_, path.substr(kPictureFolder.size()));
+  }
+  if (!path.starts_with(kScriptFolder)) return WebAnswer::Error(404, "no such script");
+  auto script = ScriptOf(path.substr(kScriptFolder.size()));
+  if (!script) return WebAnswer::Error(404, "no such script");
+  if (request.method != "GET" && request.method != "POST") return WebAnswer::Error(405, "GET or POST only");
+  const std::string name = *script == Script::kUpload ? "upload" : RequestName(request.query);
+  return Run(*script, name, request);
+}
+
+WebAnswer BackEnd::Run(Script script, const std::string& name, const WebRequest& request) const {
+  const RequestHandler* handler = table_.Find(script, name);
+  if (handler == nullptr) return WebAnswer::Error(404, "no such request");
+  auto form = Form::Parse(request.Header("content-type"), request.body);
+  if (!form) return WebAnswer::Error(400, "the form cannot be read");
+  if (form->Fields().size() + form->Files().size() > kMaxFields)
+    return WebAnswer::Error(400, "too many fields");
+  for (const auto& [field, value] : form->Fields()) {
+    if (field.size() > 64 || value.size() > kMaxFieldBytes)
+      return WebAnswer::Error(400, "a field is too long");
+  }
+  try {
+    auto transaction = database_.Begin();
+    RequestContext context(request, *form, *transaction, settings_);
+    try {
+      WebAnswer answer = (*handler)(context);
+      if (answer.status >= 400) {
+        for (auto& undo : context.onRollback) undo();
+        return answer;
+      }
+      answer.headers.insert(answer.headers.end(), context.answerHeaders.begin(), context.answerHeaders.end());
+      transaction->Commit();
+      return answer;
+    } catch (...) {
+      for (auto& undo : context.onRollback) undo();
+      throw;
+    }
+  } catch (const Refusal& refusal) {
+    return WebAnswer::Error(refusal.Status(), refusal.what());
+  } catch (const StorageError&) {
+    return WebAnswer::Error(503, "the database is busy or unavailable");
+  }
+}
+
+}  // namespace tabuleiro::server

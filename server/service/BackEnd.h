@@ -1,0 +1,32 @@
+#pragma once
+
+#include "server/net/WebExchange.h"
+#include "server/service/RequestTable.h"
+#include "server/service/ServiceSettings.h"
+#include "server/storage/Database.h"
+
+namespace tabuleiro::server {
+
+// The web back end: finds the request by path and name, reads its form, runs it in one
+// transaction and answers in plain text. A request that is refused or fails keeps nothing and is
+// answered with an HTTP error status, which is how the game tells a failed request. It keeps no
+// state of its own between requests, so several servers can share one database.
+class BackEnd {
+ public:
+  // Limits of a request's form, apart from an uploaded file.
+  static constexpr std::size_t kMaxFields = 32;
+  static constexpr std::size_t kMaxFieldBytes = 64 * 1024;
+
+  BackEnd(Database& database, ServiceSettings settings);
+
+  WebAnswer Handle(const WebRequest& request) const;
+
+ private:
+  WebAnswer Run(Script script, const std::string& name, const WebRequest& request) const;
+
+  Database& database_;
+  ServiceSettings settings_;
+  RequestTable table_;
+};
+
+}  // namespace tabuleiro::server

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "server/storage/Database.h"
+
+namespace tabuleiro::server {
+
+// The version of the schema this server writes.
+int CurrentSchemaVersion();
+
+// Brings the database to the current schema, one version step per transaction, and records the
+// version reached. Throws UnusableDatabase for a database of a newer server.
+void MigrateSchema(Database& database);
+
+}  // namespace tabuleiro::server
