@@ -45,6 +45,8 @@ std::int64_t SecondsNow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A client or a reader of our output that went away must not end the server.
+  std::signal(SIGPIPE, SIG_IGN);
   ServerOptions options;
   try {
     options = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -69,7 +69,8 @@ WebAnswer RegisterUser(RequestContext& c) {
 }
 
 WebAnswer RegisterAnonim(RequestContext& c) {
-  const std::string device = c.Id("deviceid", 128);
+  // Device identifiers are often UUIDs; '-' separates nothing in this answer.
+  const std::string device = c.Id("deviceid", 128, "-");
   const std::string name = CleanName(c.Text("Nome", kMaxNameBytes));
   c.Int("versao", 0, 1000000);
   Player player = LoginOrRegister(c, "device_uid", device, name);

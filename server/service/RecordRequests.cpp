@@ -94,7 +94,7 @@ WebAnswer UpdateMoeda(RequestContext& c) {
       reason = open[0].Int(1) * 2 == amount ? "win" : "draw";
     } else if (amount == kVideoReward) {
       SqlRows today =
-          c.db.Query("SELECT COUNT(*) FROM coin_changes WHERE player_id = ? AND reason = 'video' AND at >= ?",
+          c.db.Query("SELECT COUNT(*) FROM coin_changes WHERE player_id = ? AND reason = 'video' AND at > ?",
                      {player, c.now - 24 * 60 * 60});
       if (today.at(0).Int(0) >= kVideoRewardsPerDay)
         throw Refusal::NotAwardable("no more video rewards today");

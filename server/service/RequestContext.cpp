@@ -13,10 +13,10 @@ constexpr std::size_t kMaxListedIds = 500;
 
 }  // namespace
 
-bool IsPlainId(std::string_view text) {
+bool IsPlainId(std::string_view text, std::string_view alsoAllowed) {
   for (char c : text) {
-    const bool plain =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == ':';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == ':' || alsoAllowed.find(c) != std::string_view::npos;
     if (!plain) return false;
   }
   return true;
@@ -64,9 +64,11 @@ std::int64_t RequestContext::Int(std::string_view field, std::int64_t min, std::
   return number;
 }
 
-std::string RequestContext::Id(std::string_view field, std::size_t maxBytes) const {
+std::string RequestContext::Id(std::string_view field, std::size_t maxBytes,
+                               std::string_view alsoAllowed) const {
   std::string id = Text(field, maxBytes);
-  if (id.empty() || !IsPlainId(id)) throw Refusal::BadField("field " + std::string(field) + " is not an id");
+  if (id.empty() || !IsPlainId(id, alsoAllowed))
+    throw Refusal::BadField("field " + std::string(field) + " is not an id");
   return id;
 }
 

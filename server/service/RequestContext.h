@@ -36,9 +36,9 @@ class RequestContext {
   std::string Text(std::string_view field, std::size_t maxBytes) const;
   // A required whole number within [min, max].
   std::int64_t Int(std::string_view field, std::int64_t min, std::int64_t max) const;
-  // A required social-network or device id: letters, digits, '.' and ':' only (the answers use
-  // '_', '-' and '+' as separators).
-  std::string Id(std::string_view field, std::size_t maxBytes = 64) const;
+  // A required social-network or device id: letters, digits, '.', ':' and the characters of
+  // `alsoAllowed` (the answers use '_', '-' and '+' as separators).
+  std::string Id(std::string_view field, std::size_t maxBytes = 64, std::string_view alsoAllowed = {}) const;
   // A list of social-network ids separated by '-' or '_', empty items skipped.
   std::vector<std::string> IdList(std::string_view field) const;
 
@@ -56,8 +56,8 @@ class RequestContext {
   mutable std::optional<std::optional<std::int64_t>> device_;
 };
 
-// Whether every character is a letter, a digit, '.' or ':'.
-bool IsPlainId(std::string_view text);
+// Whether every character is a letter, a digit, '.', ':' or one of `alsoAllowed`.
+bool IsPlainId(std::string_view text, std::string_view alsoAllowed = {});
 // A display name as it is stored: separators of the answers ('_', '+') and control characters
 // become spaces, surrounding spaces are dropped.
 std::string CleanName(std::string_view name);
