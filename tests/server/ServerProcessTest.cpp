@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "server/service/DeviceSecret.h"
-#include "tests/server/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::tests {

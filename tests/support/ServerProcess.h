@@ -17,12 +17,14 @@ struct ServerExit {
 // Runs tabuleiro-server with the arguments until it ends.
 ServerExit RunServerToEnd(const std::vector<std::string>& arguments);
 
-// A tabuleiro-server on 127.0.0.1 and a free port, serving the data folder until it is stopped or
-// the object goes away.
+// A tabuleiro-server on 127.0.0.1, serving the data folder until it is stopped or the object goes
+// away.
 class ServerProcess {
  public:
-  // Throws std::runtime_error when the server does not start listening.
-  explicit ServerProcess(const std::filesystem::path& dataDir, std::vector<std::string> extra = {});
+  // On `port`, or a free one for 0. Throws std::runtime_error when the server does not start
+  // listening.
+  explicit ServerProcess(const std::filesystem::path& dataDir, int port = 0,
+                         std::vector<std::string> extra = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

@@ -1,4 +1,4 @@
-#include "tests/server/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -61,9 +61,9 @@ ServerExit RunServerToEnd(const std::vector<std::string>& arguments) {
   return result;
 }
 
-ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::vector<std::string> extra) {
-  std::vector<std::string> arguments = {"--data-dir",  dataDir.string(), "--http",
-                                        "127.0.0.1:0", "--threads",      "2"};
+ServerProcess::ServerProcess(const std::filesystem::path& dataDir, int port, std::vector<std::string> extra) {
+  std::vector<std::string> arguments = {
+      "--data-dir", dataDir.string(), "--http", "127.0.0.1:" + std::to_string(port), "--threads", "2"};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   int output = -1;
   pid_ = Start(arguments, &output);
