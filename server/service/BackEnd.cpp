@@ -1,5 +1,9 @@
 #include "server/service/BackEnd.h"
 
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include "server/service/PictureFiles.h"
 #include "server/service/Refusal.h"
 
@@ -28,6 +32,11 @@ std::string RequestName(std::string_view query) {
     if (!name.empty() && value.empty() && query.find(name + "=") == std::string_view::npos) return name;
   }
   return {};
+}
+
+int RandomBelow(int limit) {
+  thread_local std::minstd_rand generator(std::random_device{}());
+  return std::uniform_int_distribution<int>(0, limit - 1)(generator);
 }
 
 }  // namespace
@@ -69,26 +78,37 @@ WebAnswer BackEnd::Run(Script script, const std::string& name, const WebRequest&
     if (field.size() > 64 || value.size() > kMaxFieldBytes)
       return WebAnswer::Error(400, "a field is too long");
   }
-  try {
-    auto transaction = database_.Begin();
-    RequestContext context(request, *form, *transaction, settings_);
+  // A request that lost a conflict with another server's runs again from the start.
+  for (int attempt = 1;; ++attempt) {
     try {
-      WebAnswer answer = (*handler)(context);
-      if (answer.status >= 400) {
-        for (auto& undo : context.onRollback) undo();
-        return answer;
-      }
-      answer.headers.insert(answer.headers.end(), context.answerHeaders.begin(), context.answerHeaders.end());
-      transaction->Commit();
-      return answer;
-    } catch (...) {
-      for (auto& undo : context.onRollback) undo();
-      throw;
+      return RunOnce(*handler, *form, request);
+    } catch (const Refusal& refusal) {
+      return WebAnswer::Error(refusal.Status(), refusal.what());
+    } catch (const RetryableConflict&) {
+      if (attempt == kAttempts) return WebAnswer::Error(503, "the database is busy");
+      // Requests that collided start again at different moments rather than collide again.
+      std::this_thread::sleep_for(std::chrono::microseconds(RandomBelow(1000 * attempt)));
+    } catch (const StorageError&) {
+      return WebAnswer::Error(503, "the database is busy or unavailable");
     }
-  } catch (const Refusal& refusal) {
-    return WebAnswer::Error(refusal.Status(), refusal.what());
-  } catch (const StorageError&) {
-    return WebAnswer::Error(503, "the database is busy or unavailable");
+  }
+}
+
+WebAnswer BackEnd::RunOnce(const RequestHandler& handler, const Form& form, const WebRequest& request) const {
+  auto transaction = database_.Begin();
+  RequestContext context(request, form, *transaction, settings_);
+  try {
+    WebAnswer answer = handler(context);
+    if (answer.status >= 400) {
+      for (auto& undo : context.onRollback) undo();
+      return answer;
+    }
+    answer.headers.insert(answer.headers.end(), context.answerHeaders.begin(), context.answerHeaders.end());
+    transaction->Commit();
+    return answer;
+  } catch (...) {
+    for (auto& undo : context.onRollback) undo();
+    throw;
   }
 }
 

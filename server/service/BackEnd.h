@@ -22,7 +22,10 @@ class BackEnd {
   WebAnswer Handle(const WebRequest& request) const;
 
  private:
+  static constexpr int kAttempts = 10;
+
   WebAnswer Run(Script script, const std::string& name, const WebRequest& request) const;
+  WebAnswer RunOnce(const RequestHandler& handler, const Form& form, const WebRequest& request) const;
 
   Database& database_;
   ServiceSettings settings_;

@@ -31,6 +31,12 @@ class StorageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Another transaction changed what this one read; running the whole request again may succeed.
+class RetryableConflict : public StorageError {
+ public:
+  using StorageError::StorageError;
+};
+
 // The database cannot be used at all (a corrupt file, a schema newer than this server): the
 // server refuses to start.
 class UnusableDatabase : public std::runtime_error {

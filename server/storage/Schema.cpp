@@ -90,10 +90,16 @@ int CurrentSchemaVersion() {
 }
 
 void MigrateSchema(Database& database) {
-  {
-    auto t = database.Begin();
-    t->Query("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
-    t->Commit();
+  // Two servers starting together may both try to make the table; the loser sees it made.
+  for (int attempt = 1;; ++attempt) {
+    try {
+      auto t = database.Begin();
+      t->Query("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
+      t->Commit();
+      break;
+    } catch (const StorageError&) {
+      if (attempt == 3) throw;
+    }
   }
   while (true) {
     auto t = database.Begin();
