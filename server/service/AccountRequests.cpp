@@ -98,6 +98,25 @@ WebAnswer PutOnline(RequestContext& c) {
   return WebAnswer::Text(changed ? "mudou" : "igual");
 }
 
+// A login of the account on this device, numbered: a later login elsewhere gets a higher number.
+WebAnswer LoginBDFB(RequestContext& c) {
+  const std::int64_t player = c.Int("id_player", 1, INT64_MAX);
+  c.Int("device", INT32_MIN, INT32_MAX);
+  c.RequirePlayer(player);
+  SqlRows rows = c.db.Query(
+      "UPDATE players SET login_session = login_session + 1 WHERE id = ? RETURNING login_session", {player});
+  return WebAnswer::Text(rows.at(0).Text(0));
+}
+
+// "1" when the account has logged in on another device since the login numbered `device`.
+WebAnswer AnotherLogged(RequestContext& c) {
+  const std::int64_t player = c.Int("id_player", 1, INT64_MAX);
+  const std::int64_t session = c.Int("device", INT32_MIN, INT32_MAX);
+  c.RequirePlayer(player);
+  SqlRows rows = c.db.Query("SELECT login_session FROM players WHERE id = ?", {player});
+  return WebAnswer::Text(rows.at(0).Int(0) != session ? "1" : "0");
+}
+
 WebAnswer GetPlayersState(RequestContext& c) {
   std::string answer;
   for (const std::string& fb : c.IdList("idPlayers")) {
@@ -146,6 +165,8 @@ void AddAccountRequests(RequestTable& table) {
   table.Add(Script::kRegistar, "OnlineNow", OnlineNow);
   table.Add(Script::kRegistar, "PutOnline", PutOnline);
   table.Add(Script::kRegistar, "GetPlayersState", GetPlayersState);
+  table.Add(Script::kRegistar, "LoginBDFB", LoginBDFB);
+  table.Add(Script::kRegistar, "AnotherLogged", AnotherLogged);
   table.Add(Script::kRegistar, "GetRandomsOnline", GetRandomsOnline);
   table.Add(Script::kRegistar, "AttemptMultiplayerGame", AttemptMultiplayerGame);
   table.Add(Script::kRegistar, "NotificarTodosAmigos", NotificarTodosAmigos);

@@ -49,6 +49,7 @@ BackEnd::BackEnd(Database& database, ServiceSettings settings)
   AddRankingRequests(table_);
   AddLearnerRequests(table_);
   AddPictureRequests(table_);
+  AddChatRequests(table_);
 }
 
 WebAnswer BackEnd::Handle(const WebRequest& request) const {

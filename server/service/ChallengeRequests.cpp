@@ -148,6 +148,18 @@ WebAnswer InserirMatchRandom(RequestContext& c) {
   return WebAnswer::Text("ok");
 }
 
+// "sim" when the two players' last accepted challenge between them was played in the last hour.
+WebAnswer AmigosNuvi(RequestContext& c) {
+  const std::int64_t player = c.Int("id_player1", 1, INT64_MAX);
+  const std::int64_t other = c.Int("id_player2", INT32_MIN, INT64_MAX);
+  c.RequirePlayer(player);
+  SqlRows rows = c.db.Query(
+      "SELECT 1 FROM challenges WHERE status = ? AND created >= ? AND "
+      "((challenger_id = ? AND guest_id = ?) OR (challenger_id = ? AND guest_id = ?))",
+      {kAccepted, c.now - 60 * 60, player, other, other, player});
+  return WebAnswer::Text(rows.empty() ? "nao" : "sim");
+}
+
 }  // namespace
 
 void AddChallengeRequests(RequestTable& table) {
@@ -159,6 +171,7 @@ void AddChallengeRequests(RequestTable& table) {
   table.Add(Script::kDesafiar, "VistoPorAmbos", VistoPorAmbos);
   table.Add(Script::kDesafiar, "Jogar", Jogar);
   table.Add(Script::kDesafiar, "InserirMatchRandom", InserirMatchRandom);
+  table.Add(Script::kRegistar, "AmigosNuvi", AmigosNuvi);
 }
 
 }  // namespace tabuleiro::server

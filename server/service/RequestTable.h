@@ -38,5 +38,6 @@ void AddChallengeRequests(RequestTable& table);  // challenges and random matche
 void AddRankingRequests(RequestTable& table);
 void AddLearnerRequests(RequestTable& table);  // learning records and bots
 void AddPictureRequests(RequestTable& table);  // upload
+void AddChatRequests(RequestTable& table);     // chat phrase packs
 
 }  // namespace tabuleiro::server

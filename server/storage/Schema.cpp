@@ -51,6 +51,13 @@ const std::vector<Step>& Steps() {
           "CREATE TABLE pictures(name TEXT PRIMARY KEY, player_id BIGINT NOT NULL REFERENCES players(id), "
           "bytes BIGINT NOT NULL, at BIGINT NOT NULL)",
       }},
+      // Version 2: one account logged in on one device at a time, and bought chat packs.
+      {{
+          "ALTER TABLE players ADD COLUMN login_session BIGINT NOT NULL DEFAULT 0",
+          "CREATE TABLE chat_purchases(player_id BIGINT NOT NULL REFERENCES players(id), chat_id INTEGER NOT "
+          "NULL, "
+          "price BIGINT NOT NULL, at BIGINT NOT NULL, PRIMARY KEY(player_id, chat_id))",
+      }},
   };
   return steps;
 }
@@ -89,7 +96,7 @@ int CurrentSchemaVersion() {
   return static_cast<int>(Steps().size());
 }
 
-void MigrateSchema(Database& database) {
+void MigrateSchema(Database& database, int target) {
   // Two servers starting together may both try to make the table; the loser sees it made.
   for (int attempt = 1;; ++attempt) {
     try {
@@ -110,7 +117,7 @@ void MigrateSchema(Database& database) {
       throw UnusableDatabase("the database has schema version " + std::to_string(version) +
                              ", newer than this server's " + std::to_string(CurrentSchemaVersion()));
     }
-    if (version == CurrentSchemaVersion()) return;
+    if (version >= target) return;
     for (const char* statement : Steps()[version].statements) {
       t->Query(WithIdType(statement, database.AutoIdType()));
     }

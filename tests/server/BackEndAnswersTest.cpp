@@ -233,6 +233,32 @@ TEST_F(BackEndAnswersTest, UpdateCheckNewsAndAddress) {
   EXPECT_EQ(news.body, "\x89PNG\r\n\x1a\nnews");
 }
 
+TEST_F(BackEndAnswersTest, OneDeviceAtATimeChatPacksAndFriendsMatches) {
+  EXPECT_EQ(Get("/Zuvani/nuvi/Registar.php?GetInfoChat").body, "0-100-1+1-150-1+2-200-1+3-50-2+4-300-1+");
+  Run({
+      {"Registar.php?functionName=LoginBDFB", {{"id_player", "11"}, {"device", "6"}}, Who::kA, "1"},
+      {"Registar.php?functionName=AnotherLogged", {{"id_player", "11"}, {"device", "1"}}, Who::kA, "0"},
+      {"Registar.php?functionName=LoginBDFB", {{"id_player", "11"}, {"device", "6"}}, Who::kA, "2"},
+      {"Registar.php?functionName=AnotherLogged", {{"id_player", "11"}, {"device", "1"}}, Who::kA, "1"},
+      {"Registar.php?RegisterChatBuy", {{"idPlayer", "11"}, {"idChat", "2"}}, Who::kA, "bought"},
+      {"Registar.php?RegisterChatBuy", {{"idPlayer", "11"}, {"idChat", "3"}}, Who::kA, "bought"},
+      {"Registar.php?RegisterChatBuy", {{"idPlayer", "11"}, {"idChat", "2"}}, Who::kA, "already bought"},
+      {"Registar.php?GetChatBuyPlayer", {{"idPlayer", "11"}}, Who::kA, "2-3-"},
+      {"Registar.php?functionName=AmigosNuvi", {{"id_player1", "11"}, {"id_player2", "12"}}, Who::kA, "nao"},
+      {"desafiar.php?functionName=InserirDesafio",
+       {{"player", "11"}, {"aposta", "5"}, {"gmode", "2"}, {"guest", "1002"}},
+       Who::kA,
+       "12"},
+      {"desafiar.php?functionName=AcceptDesafio",
+       {{"player", "1001"}, {"guestfb", "1002"}},
+       Who::kB,
+       "1001_2_desafio[0-9a-f]+\\+"},
+      {"Registar.php?functionName=AmigosNuvi", {{"id_player1", "12"}, {"id_player2", "11"}}, Who::kB, "sim"},
+  });
+  // The coin pack cost 200 of the 500 coins; the seed pack cost no coins.
+  EXPECT_EQ(RegisterUser("Ana", "1001", a.secret).answer, "11_300");
+}
+
 server::WebRequest UploadRequest(const std::string& bytes, const std::string& fileField = "theFile") {
   server::WebRequest request;
   request.method = "POST";
