@@ -121,6 +121,9 @@ struct HttpServer::Listener : std::enable_shared_from_this<HttpServer::Listener>
                           [self = shared_from_this()](beast::error_code error, tcp::socket socket) {
                             if (!self->acceptor.is_open()) return;
                             if (!error) {
+                              // Answers are small and go out whole: no waiting to fill a packet.
+                              beast::error_code ignored;
+                              socket.set_option(tcp::no_delay(true), ignored);
                               std::make_shared<Session>(std::move(socket), self->settings)->Start();
                             }
                             self->Accept();

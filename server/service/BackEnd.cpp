@@ -1,5 +1,6 @@
 #include "server/service/BackEnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -87,8 +88,9 @@ WebAnswer BackEnd::Run(Script script, const std::string& name, const WebRequest&
       return WebAnswer::Error(refusal.Status(), refusal.what());
     } catch (const RetryableConflict&) {
       if (attempt == kAttempts) return WebAnswer::Error(503, "the database is busy");
-      // Requests that collided start again at different moments rather than collide again.
-      std::this_thread::sleep_for(std::chrono::microseconds(RandomBelow(1000 * attempt)));
+      // Requests that collided start again at different moments rather than collide again: a
+      // random wait in a window that doubles with each attempt, up to 64 ms.
+      std::this_thread::sleep_for(std::chrono::microseconds(RandomBelow(500 << std::min(attempt, 7))));
     } catch (const StorageError&) {
       return WebAnswer::Error(503, "the database is busy or unavailable");
     }

@@ -96,7 +96,7 @@ class PostgresTransaction final : public Transaction {
   PostgresTransaction(PostgresDatabase& owner, std::unique_ptr<PostgresDatabase::Connection> connection)
       : owner_(owner), connection_(std::move(connection)) {
     try {
-      connection_->Execute("BEGIN ISOLATION LEVEL SERIALIZABLE");
+      connection_->Execute("BEGIN ISOLATION LEVEL REPEATABLE READ");
     } catch (...) {
       owner_.Return(std::move(connection_));
       throw;
@@ -156,8 +156,9 @@ class PostgresTransaction final : public Transaction {
   }
 
   void Commit() override {
-    connection_->Execute("COMMIT");
+    // A COMMIT that fails has ended the transaction too: there is nothing left to roll back.
     done_ = true;
+    connection_->Execute("COMMIT");
   }
 
  private:

@@ -11,8 +11,11 @@
 namespace tabuleiro::server {
 
 // PostgreSQL through libpq, for several servers sharing one database. A small pool of
-// connections; every transaction is SERIALIZABLE, so requests of different servers never
-// interleave their changes, and one that loses a conflict fails with RetryableConflict.
+// connections; every transaction runs at REPEATABLE READ, in which of two transactions that change
+// the same row the second fails with RetryableConflict. Every check a request makes before a
+// change (a balance, a stake, a challenge's state) reads the row it then changes, so requests of
+// different servers never act on what another is changing; SERIALIZABLE would add conflicts from
+// its coarse predicate locks on small tables without guarding anything more here.
 class PostgresDatabase final : public Database {
  public:
   // `address` is a postgresql:// connection string. Throws UnusableDatabase when no connection

@@ -28,6 +28,13 @@ class SqliteDatabase::Connection {
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
     sqlite3_extended_result_codes(db_, 1);
   }
+
+  // Settings of each connection, once the file is known to be sound.
+  void Configure() {
+    // In WAL mode a commit is safe from a crash of the process without a flush to the disk.
+    Execute("PRAGMA synchronous=NORMAL");
+    Execute("PRAGMA foreign_keys=ON");
+  }
   ~Connection() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     sqlite3_close_v2(db_);
@@ -61,7 +68,7 @@ class SqliteDatabase::Connection {
 class SqliteTransaction final : public Transaction {
  public:
   SqliteTransaction(SqliteDatabase& owner, std::unique_ptr<SqliteDatabase::Connection> connection)
-      : owner_(owner), connection_(std::move(connection)) {
+      : owner_(owner), writing_(owner.writeMutex_), connection_(std::move(connection)) {
     try {
       connection_->Execute("BEGIN IMMEDIATE");
     } catch (...) {
@@ -128,6 +135,7 @@ class SqliteTransaction final : public Transaction {
 
  private:
   SqliteDatabase& owner_;
+  std::unique_lock<std::mutex> writing_;
   std::unique_ptr<SqliteDatabase::Connection> connection_;
   bool done_ = false;
 };
@@ -151,8 +159,7 @@ SqliteDatabase::SqliteDatabase(std::filesystem::path file, int connections)
   }
   try {
     first->Execute("PRAGMA journal_mode=WAL");
-    first->Execute("PRAGMA synchronous=NORMAL");
-    first->Execute("PRAGMA foreign_keys=ON");
+    first->Configure();
   } catch (const StorageError& error) {
     throw UnusableDatabase(error.what());
   }
@@ -178,7 +185,7 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::Take() {
   lock.unlock();
   try {
     auto connection = std::make_unique<Connection>(file_);
-    connection->Execute("PRAGMA foreign_keys=ON");
+    connection->Configure();
     return connection;
   } catch (const std::exception& error) {
     std::lock_guard relock(mutex_);

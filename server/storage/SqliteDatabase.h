@@ -12,10 +12,11 @@ struct sqlite3;
 
 namespace tabuleiro::server {
 
-// The default engine: one SQLite file in WAL mode, shared by a small pool of connections (one per
-// request in flight). Writers take the file's write lock when their transaction begins, so two
-// requests never interleave their changes. A file that is not a sound database is refused and
-// left exactly as it was.
+// The default engine: one SQLite file in WAL mode, shared by a small pool of connections. Every
+// transaction may write, and SQLite lets one write at a time: transactions of this process queue
+// on a mutex (SQLite's own wait for its lock sleeps in steps of up to 100 ms), and take the file's
+// write lock when they begin, so that another process cannot interleave its changes either. A
+// file that is not a sound database is refused and left exactly as it was.
 class SqliteDatabase final : public Database {
  public:
   // Throws UnusableDatabase when the file cannot be opened or fails its integrity check.
@@ -37,6 +38,7 @@ class SqliteDatabase final : public Database {
   std::filesystem::path file_;
   int maxConnections_;
   int opened_ = 0;
+  std::mutex writeMutex_;
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> idle_;
