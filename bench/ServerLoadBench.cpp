@@ -121,6 +121,7 @@ void ServerLoad(benchmark::State& state, const char* engine) {
     tabuleiro::server::MigrateSchema(*database);
     tabuleiro::server::ServiceSettings settings;
     settings.dataDir = dataDir;
+    settings.requestsPerAddress = 0;  // every simulated player comes from 127.0.0.1
     settings.clock = [] {
       return std::chrono::duration_cast<std::chrono::seconds>(
                  std::chrono::system_clock::now().time_since_epoch())

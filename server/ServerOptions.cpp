@@ -21,6 +21,8 @@ Options:
   --threads N             threads serving requests (default 4)
   --latest-version N      the newest game version, for the game's update check (default 5)
   --news-version N        the version of the news post in news/ (default 0)
+  --address-limit N       requests a second from one client address (default 100; 0 for no
+                          limit, as behind a load balancer); one device gets a fifth of it
   --version               print the version and exit
   --help                  print this help and exit
 )";
@@ -67,6 +69,8 @@ ServerOptions ParseServerOptions(std::vector<std::string> arguments) {
       options.threads = reader.IntValue(option, 1, 64);
     } else if (option == "--latest-version") {
       options.latestVersion = reader.IntValue(option, 0, 1000000);
+    } else if (option == "--address-limit") {
+      options.addressLimit = reader.IntValue(option, 0, 1000000);
     } else if (option == "--news-version") {
       options.newsVersion = reader.IntValue(option, 0, 1000000);
     } else {

@@ -14,6 +14,7 @@ struct ServerOptions {
   int threads = 4;
   int latestVersion = 5;
   int newsVersion = 0;
+  int addressLimit = 100;
   bool help = false;
   bool version = false;
 };

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   settings.dataDir = options.dataDir;
   settings.latestVersion = options.latestVersion;
   settings.newsVersion = options.newsVersion;
+  settings.requestsPerAddress = options.addressLimit;
   settings.clock = SecondsNow;
   BackEnd backEnd(*database, settings);
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <thread>
 
+#include "server/service/DeviceSecret.h"
 #include "server/service/PictureFiles.h"
 #include "server/service/Refusal.h"
 
@@ -43,7 +44,13 @@ int RandomBelow(int limit) {
 }  // namespace
 
 BackEnd::BackEnd(Database& database, ServiceSettings settings)
-    : database_(database), settings_(std::move(settings)) {
+    : database_(database),
+      settings_(std::move(settings)),
+      byAddress_(settings_.requestsPerAddress, 2 * settings_.requestsPerAddress),
+      // A device's loops ask about once a second; a login starts a handful of requests at once.
+      byDevice_(settings_.requestsPerAddress / 5, 2 * settings_.requestsPerAddress / 5),
+      // Logins: a household or a classroom behind one address, not a search for others' accounts.
+      registrations_(settings_.requestsPerAddress / 200, 3 * settings_.requestsPerAddress / 10) {
   AddAccountRequests(table_);
   AddRecordRequests(table_);
   AddChallengeRequests(table_);
@@ -53,7 +60,17 @@ BackEnd::BackEnd(Database& database, ServiceSettings settings)
   AddChatRequests(table_);
 }
 
-WebAnswer BackEnd::Handle(const WebRequest& request) const {
+bool BackEnd::OverLimit(const WebRequest& request, std::string_view name) {
+  if (!byAddress_.Allow(request.peer)) return true;
+  if (const std::string secret = request.Header(kSecretHeader); !secret.empty()) {
+    if (!byDevice_.Allow(HashDeviceSecret(secret.substr(0, 128)))) return true;
+  }
+  const bool registration = name == "RegisterUser" || name == "RegisterAnonim";
+  return registration && !registrations_.Allow(request.peer);
+}
+
+WebAnswer BackEnd::Handle(const WebRequest& request) {
+  if (OverLimit(request, RequestName(request.query))) return WebAnswer::Error(429, "too many requests");
   std::string_view path = request.path;
   if (path == kUrlScript) return WebAnswer::Text("your");  // the registration script stays where it is
   if (path.starts_with(kPictureFolder)) {
