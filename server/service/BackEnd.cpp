@@ -70,8 +70,9 @@ bool BackEnd::OverLimit(const WebRequest& request, std::string_view name) {
 }
 
 WebAnswer BackEnd::Handle(const WebRequest& request) {
-  if (OverLimit(request, RequestName(request.query))) return WebAnswer::Error(429, "too many requests");
-  std::string_view path = request.path;
+  const std::string_view path = request.path;
+  const std::string name = path.ends_with("/upload.php") ? "upload" : RequestName(request.query);
+  if (OverLimit(request, name)) return WebAnswer::Error(429, "too many requests");
   if (path == kUrlScript) return WebAnswer::Text("your");  // the registration script stays where it is
   if (path.starts_with(kPictureFolder)) {
     if (request.method != "GET" && request.method != "HEAD")
@@ -82,7 +83,6 @@ WebAnswer BackEnd::Handle(const WebRequest& request) {
   auto script = ScriptOf(path.substr(kScriptFolder.size()));
   if (!script) return WebAnswer::Error(404, "no such script");
   if (request.method != "GET" && request.method != "POST") return WebAnswer::Error(405, "GET or POST only");
-  const std::string name = *script == Script::kUpload ? "upload" : RequestName(request.query);
   return Run(*script, name, request);
 }
 
