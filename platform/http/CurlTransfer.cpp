@@ -190,8 +190,10 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
 }
 
 void CurlTransfer::KeepHeader(std::string_view line) {
+  // A server sending header after header gets the first ones kept, not the client's memory.
+  constexpr std::size_t kMaxHeaders = 64;
   const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return;
+  if (colon == std::string_view::npos || request_->headers.size() >= kMaxHeaders) return;
   std::string name(line.substr(0, colon));
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string_view value = line.substr(colon + 1);

@@ -22,7 +22,7 @@ struct WebRequest {
   // The answer passed the client's size cap and its transfer was stopped: a broken or hostile
   // server, worth logging even where failures are otherwise not.
   bool tooLarge = false;
-  Headers headers;    // answer headers, names in lower case
+  Headers headers;  // answer headers, names in lower case
 
   // The value of the answer header `name` (lower case), empty when there is none.
   std::string Header(const std::string& name) const {
