@@ -95,7 +95,7 @@ std::optional<Form> Form::ParseUrlEncoded(std::string_view body) {
     std::size_t equals = pair.find('=');
     auto name = DecodeUrl(pair.substr(0, equals));
     auto value = DecodeUrl(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
-    if (!name || !value) return std::nullopt;
+    if (!name || !value || form.fields_.size() == kMaxEntries) return std::nullopt;
     form.fields_.emplace_back(std::move(*name), std::move(*value));
   }
   return form;
@@ -138,7 +138,7 @@ std::optional<Form> Form::ParseMultipart(std::string_view boundary, std::string_
         partType = std::string(value);
       }
     }
-    if (!name) return std::nullopt;
+    if (!name || form.fields_.size() + form.files_.size() == kMaxEntries) return std::nullopt;
     if (fileName) {
       form.files_.push_back({*name, *fileName, partType, std::string(content)});
     } else {

@@ -19,6 +19,9 @@ struct FormFile {
 // that is neither, or is malformed, gives an empty form; Parse says which.
 class Form {
  public:
+  // A body of more fields or parts than this is not read at all, rather than read into memory.
+  static constexpr std::size_t kMaxEntries = 64;
+
   // nullopt when the body cannot be read as the content type says.
   static std::optional<Form> Parse(std::string_view contentType, std::string_view body);
   // The fields of a query string ("a=1&b=2"); a pair without '=' is a field with an empty value.

@@ -89,6 +89,8 @@ class Session : public std::enable_shared_from_this<Session> {
     response->body() = std::move(answer.body);
     response->keep_alive(keepAlive);
     response->prepare_payload();
+    // A client that does not take its answer is let go after the same time.
+    stream_.expires_after(settings_->limits.idle);
     http::async_write(stream_, *response,
                       [self = shared_from_this(), response](beast::error_code error, std::size_t) {
                         if (error || !response->keep_alive()) return self->Close();

@@ -16,7 +16,7 @@ struct HttpLimits {
   std::size_t bodyBytes = 4 * 1024 * 1024;
   std::size_t headerBytes = 16 * 1024;
   // A keep-alive connection with no request for this long is closed; a request must also arrive
-  // whole within it.
+  // whole within it, and its answer be taken within it.
   std::chrono::seconds idle{30};
 };
 

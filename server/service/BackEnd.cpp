@@ -75,8 +75,7 @@ WebAnswer BackEnd::Handle(const WebRequest& request) {
   if (OverLimit(request, name)) return WebAnswer::Error(429, "too many requests");
   if (path == kUrlScript) return WebAnswer::Text("your");  // the registration script stays where it is
   if (path.starts_with(kPictureFolder)) {
-    if (request.method != "GET" && request.method != "HEAD")
-      return WebAnswer::Error(405, "pictures are read only");
+    if (request.method != "GET") return WebAnswer::Error(405, "pictures are read only");
     return ServePicture(settings_, path.substr(kPictureFolder.size()));
   }
   if (!path.starts_with(kScriptFolder)) return WebAnswer::Error(404, "no such script");

@@ -11,6 +11,25 @@ namespace {
 
 constexpr std::size_t kMaxListedIds = 500;
 
+// Whether the bytes are well-formed UTF-8 (PostgreSQL stores nothing else as text).
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xe  ? 3
+                               : (lead >> 3) == 0x1e ? 4
+                                                     : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsPlainId(std::string_view text, std::string_view alsoAllowed) {
@@ -50,6 +69,7 @@ std::string RequestContext::Text(std::string_view field, std::size_t maxBytes) c
     if (byte < 0x20 || byte == 0x7f)
       throw Refusal::BadField("field " + std::string(field) + " has control characters");
   }
+  if (!IsUtf8(*value)) throw Refusal::BadField("field " + std::string(field) + " is not UTF-8 text");
   return *value;
 }
 

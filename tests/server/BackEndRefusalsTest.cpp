@@ -153,6 +153,16 @@ TEST_F(BackEndRefusalsTest, HostileRequestsAreRefusedAndWriteNothing) {
        {{"idPlayer", "12"}, {"jogando", "1"}},
        Who::kA,
        404},
+      {"a name that is not UTF-8",
+       "Registar.php?functionName=RegisterUser",
+       {{"nome", "Ana\xff\xfe"}, {"playerfb", "3003"}},
+       Who::kNobody,
+       400},
+      {"a control character in a name",
+       "Registar.php?&functionName=RegisterAnonim",
+       {{"deviceid", "d77"}, {"Nome", "A\nB"}, {"versao", "1"}},
+       Who::kNobody,
+       400},
       {"an unknown request", "Registar.php?functionName=DropEverything", {}, Who::kA, 404},
       {"an unknown script", "admin.php?functionName=RegisterUser", {}, Who::kA, 404},
   };
@@ -165,10 +175,11 @@ TEST_F(BackEndRefusalsTest, HostileRequestsAreRefusedAndWriteNothing) {
 }
 
 TEST_F(BackEndRefusalsTest, BrokenBodiesAndUploadsAreRefused) {
-  auto request = [](std::string path, std::string type, std::string body) {
+  auto request = [](const std::string& target, std::string type, std::string body) {
     server::WebRequest r;
     r.method = "POST";
-    r.path = std::move(path);
+    r.path = target.substr(0, target.find('?'));
+    if (target.find('?') != std::string::npos) r.query = target.substr(target.find('?') + 1);
     r.headers.emplace_back("content-type", std::move(type));
     r.body = std::move(body);
     return r;
@@ -188,18 +199,26 @@ TEST_F(BackEndRefusalsTest, BrokenBodiesAndUploadsAreRefused) {
   const std::string jpeg("\xff\xd8\xff\xe0", 4);
   std::vector<Case> cases = {
       {"a broken escape",
-       request("/Zuvani/nuvi/Registar.php", "application/x-www-form-urlencoded", "player=%zz"), a.secret,
-       400},
-      {"a body of another type", request("/Zuvani/nuvi/Registar.php", "application/json", "{\"player\":11}"),
+       request("/Zuvani/nuvi/Registar.php?functionName=OnlineNow", "application/x-www-form-urlencoded",
+               "player=%zz"),
+       a.secret, 400},
+      {"a body of another type",
+       request("/Zuvani/nuvi/Registar.php?functionName=OnlineNow", "application/json", "{\"player\":11}"),
        a.secret, 400},
       {"a script as a picture", upload("#!/bin/sh\nrm -rf /\n"), a.secret, 415},
       {"a picture too large", upload(jpeg + std::string(2 * 1024 * 1024, 'x')), a.secret, 413},
       {"a picture from no device", upload(jpeg), "", 403},
+      {"a body of thousands of fields",
+       request("/Zuvani/nuvi/Registar.php?functionName=OnlineNow", "application/x-www-form-urlencoded",
+               [] {
+                 std::string body;
+                 for (int i = 0; i < 100000; ++i) body += "a=1&";
+                 return body;
+               }()),
+       a.secret, 400},
       {"a cut multipart body",
        request("/Zuvani/nuvi/upload.php", "multipart/form-data; boundary=b", "--b\r\nxx"), a.secret, 400},
   };
-  cases[0].request.query = "functionName=OnlineNow";
-  cases[1].request.query = "functionName=OnlineNow";
   for (Case& c : cases) {
     const std::string before = Snapshot();
     server::WebAnswer answer = Send(c.request, c.secret);
