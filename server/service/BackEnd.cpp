@@ -61,12 +61,13 @@ BackEnd::BackEnd(Database& database, ServiceSettings settings)
 }
 
 bool BackEnd::OverLimit(const WebRequest& request, std::string_view name) {
-  if (!byAddress_.Allow(request.peer)) return true;
+  const auto now = static_cast<double>(settings_.clock());
+  if (!byAddress_.Allow(request.peer, now)) return true;
   if (const std::string secret = request.Header(kSecretHeader); !secret.empty()) {
-    if (!byDevice_.Allow(HashDeviceSecret(secret.substr(0, 128)))) return true;
+    if (!byDevice_.Allow(HashDeviceSecret(secret.substr(0, 128)), now)) return true;
   }
   const bool registration = name == "RegisterUser" || name == "RegisterAnonim";
-  return registration && !registrations_.Allow(request.peer);
+  return registration && !registrations_.Allow(request.peer, now);
 }
 
 WebAnswer BackEnd::Handle(const WebRequest& request) {

@@ -4,11 +4,12 @@
 
 namespace tabuleiro::server {
 
-bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
+bool RateLimiter::Allow(const std::string& key, double now) {
   if (perSecond_ <= 0) return true;
   std::lock_guard lock(mutex_);
   auto refilled = [&](const Bucket& bucket) {
-    const double seconds = std::chrono::duration<double>(now - bucket.last).count();
+    // A clock set back refills nothing.
+    const double seconds = std::max(0.0, now - bucket.last);
     return std::min(burst_, bucket.tokens + seconds * perSecond_);
   };
   if (buckets_.size() >= kMaxKeys) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -13,18 +12,16 @@ namespace tabuleiro::server {
 // needs none of it, and a client spread over several servers gets at most their sum.
 class RateLimiter {
  public:
-  using Clock = std::chrono::steady_clock;
-
   RateLimiter(double perSecond, double burst) : perSecond_(perSecond), burst_(burst) {}
 
-  // Takes one request's token for `key`; false when its bucket is empty. Always true when the
-  // limiter is off (perSecond 0).
-  bool Allow(const std::string& key, Clock::time_point now = Clock::now());
+  // Takes one request's token for `key` at the time `now` (in seconds); false when its bucket is
+  // empty. Always true when the limiter is off (perSecond 0).
+  bool Allow(const std::string& key, double now);
 
  private:
   struct Bucket {
     double tokens;
-    Clock::time_point last;
+    double last;
   };
   // Buckets that have filled up again say nothing; they are dropped when many keys have come.
   static constexpr std::size_t kMaxKeys = 100000;

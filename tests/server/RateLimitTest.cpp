@@ -7,19 +7,18 @@ namespace tabuleiro::tests {
 namespace {
 
 using server::RateLimiter;
-using namespace std::chrono_literals;
 
 TEST(RateLimiterTest, ABurstThenTheRateAndEachKeyOnItsOwn) {
   RateLimiter limiter(2, 4);
-  const RateLimiter::Clock::time_point start{};
+  const double start = 1000;
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(limiter.Allow("a", start)) << i;
   EXPECT_FALSE(limiter.Allow("a", start));
   EXPECT_TRUE(limiter.Allow("b", start));
-  EXPECT_TRUE(limiter.Allow("a", start + 500ms));
-  EXPECT_FALSE(limiter.Allow("a", start + 500ms));
+  EXPECT_TRUE(limiter.Allow("a", start + 0.5));
+  EXPECT_FALSE(limiter.Allow("a", start + 0.5));
   // A long pause fills the bucket to its burst, not beyond.
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(limiter.Allow("a", start + 60s)) << i;
-  EXPECT_FALSE(limiter.Allow("a", start + 60s));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(limiter.Allow("a", start + 60)) << i;
+  EXPECT_FALSE(limiter.Allow("a", start + 60));
   RateLimiter off(0, 0);
   for (int i = 0; i < 100; ++i) EXPECT_TRUE(off.Allow("a", start));
 }
@@ -36,6 +35,11 @@ TEST_F(BackEndRateLimitTest, AnAddressLoggingInOverAndOverIsHeldBack) {
   }
   EXPECT_EQ(refused, 5);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM players WHERE is_bot = 0"), 30);
+  now += 2;
+  EXPECT_EQ(Post("Registar.php?&functionName=RegisterAnonim",
+                 {{"deviceid", "later"}, {"Nome", "P"}, {"versao", "1"}})
+                .status,
+            200);
 }
 
 TEST_F(BackEndRateLimitTest, ADeviceAskingTooFastIsHeldBack) {
@@ -45,9 +49,10 @@ TEST_F(BackEndRateLimitTest, ADeviceAskingTooFastIsHeldBack) {
     if (Post("Registar.php?functionName=OnlineNow", {{"id_player", "11"}}, device.secret).status == 429)
       ++refused;
   }
-  // 40 at once; the few that came in again while the loop ran may vary.
-  EXPECT_GE(refused, 15);
-  EXPECT_LE(refused, 20);
+  // 40 at once.
+  EXPECT_EQ(refused, 20);
+  now += 1;
+  EXPECT_EQ(Post("Registar.php?functionName=OnlineNow", {{"id_player", "11"}}, device.secret).status, 200);
 }
 
 }  // namespace
