@@ -1,6 +1,7 @@
 #include "server/net/HttpServer.h"
 
 #include <algorithm>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -127,13 +128,20 @@ struct HttpServer::Listener : std::enable_shared_from_this<HttpServer::Listener>
                               beast::error_code ignored;
                               socket.set_option(tcp::no_delay(true), ignored);
                               std::make_shared<Session>(std::move(socket), self->settings)->Start();
+                              return self->Accept();
                             }
-                            self->Accept();
+                            // Out of file descriptors, most likely: accepting again at once would
+                            // only spin; open connections may close meanwhile.
+                            self->retry.expires_after(std::chrono::milliseconds(100));
+                            self->retry.async_wait([self](beast::error_code) {
+                              if (self->acceptor.is_open()) self->Accept();
+                            });
                           });
   }
 
   asio::io_context& context;
   tcp::acceptor acceptor;
+  asio::steady_timer retry{acceptor.get_executor()};
   std::shared_ptr<const SessionSettings> settings;
 };
 
@@ -161,6 +169,7 @@ void HttpServer::Stop() {
   asio::post(listener_->acceptor.get_executor(), [listener = listener_] {
     beast::error_code ignored;
     listener->acceptor.close(ignored);
+    listener->retry.cancel();
   });
 }
 
