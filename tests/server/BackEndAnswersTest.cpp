@@ -19,9 +19,11 @@ struct Step {
   const char* answer;  // a regular expression the whole answer matches
 };
 
-class BackEndAnswersTest : public BackEndFixture {
+class BackEndAnswersTest : public BackEndFixture, public ::testing::WithParamInterface<Engine> {
  protected:
   void SetUp() override {
+    Open(GetParam());
+    if (IsSkipped()) return;
     a = RegisterUser("Ana", "1001");
     b = RegisterUser("Beto", "1002");
     c = RegisterAnonim("5f1c-77aa", "Caia");
@@ -41,7 +43,7 @@ class BackEndAnswersTest : public BackEndFixture {
   Device a, b, c;
 };
 
-TEST_F(BackEndAnswersTest, RegistrationAnswersIdAndCoinsAndIssuesASecret) {
+TEST_P(BackEndAnswersTest, RegistrationAnswersIdAndCoinsAndIssuesASecret) {
   // The ten bot opponents come first.
   EXPECT_EQ(a.answer, "11_500");
   EXPECT_EQ(b.answer, "12_500");
@@ -57,7 +59,7 @@ TEST_F(BackEndAnswersTest, RegistrationAnswersIdAndCoinsAndIssuesASecret) {
   EXPECT_EQ(Snapshot().find(a.secret), std::string::npos);
 }
 
-TEST_F(BackEndAnswersTest, RecordsCoinsAndGamesPlayed) {
+TEST_P(BackEndAnswersTest, RecordsCoinsAndGamesPlayed) {
   Run({
       {"Registar.php?functionName=GetPlayerModalidade",
        {{"player", "11"}, {"tipojogo", "1"}},
@@ -113,7 +115,7 @@ TEST_F(BackEndAnswersTest, RecordsCoinsAndGamesPlayed) {
             5);  // the start and four changes
 }
 
-TEST_F(BackEndAnswersTest, ChallengesFromSendingToPlaying) {
+TEST_P(BackEndAnswersTest, ChallengesFromSendingToPlaying) {
   Run({
       {"desafiar.php?functionName=InserirDesafio",
        {{"player", "11"}, {"aposta", "50"}, {"gmode", "1"}, {"guest", "1002"}},
@@ -157,7 +159,7 @@ TEST_F(BackEndAnswersTest, ChallengesFromSendingToPlaying) {
   EXPECT_EQ(t->Query("SELECT COUNT(DISTINCT room) FROM challenges WHERE status = 2").at(0).Int(0), 1);
 }
 
-TEST_F(BackEndAnswersTest, ChallengesNobodyAnsweredExpire) {
+TEST_P(BackEndAnswersTest, ChallengesNobodyAnsweredExpire) {
   Run({{"desafiar.php?functionName=InserirDesafio",
         {{"player", "11"}, {"aposta", "5"}, {"gmode", "2"}, {"guest", "1002"}},
         Who::kA,
@@ -170,7 +172,7 @@ TEST_F(BackEndAnswersTest, ChallengesNobodyAnsweredExpire) {
       404);
 }
 
-TEST_F(BackEndAnswersTest, PresenceAndFriendsState) {
+TEST_P(BackEndAnswersTest, PresenceAndFriendsState) {
   Run({
       {"Registar.php?functionName=OnlineNow", {{"id_player", "13"}}, Who::kC, "ok"},
       {"Registar.php?functionName=PutOnline", {{"player", "11"}, {"state", "6"}}, Who::kA, "mudou"},
@@ -188,7 +190,7 @@ TEST_F(BackEndAnswersTest, PresenceAndFriendsState) {
        {"Registar.php?functionName=PutOnline", {{"player", "11"}, {"state", "6"}}, Who::kA, "mudou"}});
 }
 
-TEST_F(BackEndAnswersTest, BotsAndLearningRecords) {
+TEST_P(BackEndAnswersTest, BotsAndLearningRecords) {
   Run({
       {"AILearner.php?functionName=Register_Bot", {{"idplayer", "11"}}, Who::kA, "registered 11"},
       // A player of level 1 meets the first level-1 bot.
@@ -221,7 +223,7 @@ TEST_F(BackEndAnswersTest, BotsAndLearningRecords) {
   EXPECT_EQ(Get("/Zuvani/nuvi/AILearner.php?functionName=Insert_BotsonModalidade").body, "10");
 }
 
-TEST_F(BackEndAnswersTest, UpdateCheckNewsAndAddress) {
+TEST_P(BackEndAnswersTest, UpdateCheckNewsAndAddress) {
   Run({{"Registar.php?functionName=UpdateAvailable", {{"versao", "5"}}, Who::kNobody, "5"}});
   EXPECT_EQ(Get("/Zuvani/GetUrl").body, "your");
   EXPECT_EQ(Get("/Zuvani/nuvi/Registar.php?functionName=GetImage").status, 404);
@@ -233,7 +235,7 @@ TEST_F(BackEndAnswersTest, UpdateCheckNewsAndAddress) {
   EXPECT_EQ(news.body, "\x89PNG\r\n\x1a\nnews");
 }
 
-TEST_F(BackEndAnswersTest, OneDeviceAtATimeChatPacksAndFriendsMatches) {
+TEST_P(BackEndAnswersTest, OneDeviceAtATimeChatPacksAndFriendsMatches) {
   EXPECT_EQ(Get("/Zuvani/nuvi/Registar.php?GetInfoChat").body, "0-100-1+1-150-1+2-200-1+3-50-2+4-300-1+");
   Run({
       {"Registar.php?functionName=LoginBDFB", {{"id_player", "11"}, {"device", "6"}}, Who::kA, "1"},
@@ -272,7 +274,7 @@ server::WebRequest UploadRequest(const std::string& bytes, const std::string& fi
   return request;
 }
 
-TEST_F(BackEndAnswersTest, PictureUploadedAndFetched) {
+TEST_P(BackEndAnswersTest, PictureUploadedAndFetched) {
   const std::string jpeg = std::string("\xff\xd8\xff\xe0", 4) + std::string(1000, 'j');
   server::WebAnswer stored = Send(UploadRequest(jpeg), a.secret);
   ASSERT_EQ(stored.status, 200) << stored.body;
@@ -282,6 +284,9 @@ TEST_F(BackEndAnswersTest, PictureUploadedAndFetched) {
   EXPECT_EQ(fetched.contentType, "image/jpeg");
   EXPECT_EQ(fetched.body, jpeg);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, BackEndAnswersTest, ::testing::Values(Engine::kSqlite, Engine::kPostgres),
+                         EngineName);
 
 }  // namespace
 }  // namespace tabuleiro::tests

@@ -1,7 +1,11 @@
 #include "tests/server/BackEndFixture.h"
 
+#include <algorithm>
+
 #include "server/service/DeviceSecret.h"
+#include "server/storage/PostgresDatabase.h"
 #include "server/storage/Schema.h"
+#include "server/storage/SqliteDatabase.h"
 
 namespace tabuleiro::tests {
 
@@ -25,8 +29,20 @@ std::string UrlEncode(const Fields& fields) {
   return body;
 }
 
-BackEndFixture::BackEndFixture() {
-  database = std::make_unique<server::SqliteDatabase>(dir / "backend.db", 2);
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
+  return info.param == Engine::kSqlite ? "sqlite" : "postgresql";
+}
+
+void BackEndFixture::Open(Engine chosen) {
+  engine = chosen;
+  if (engine == Engine::kPostgres) {
+    std::string why;
+    cluster = PostgresCluster::Start(&why);
+    if (!cluster) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
+    database = std::make_unique<server::PostgresDatabase>(cluster->Url(), 2);
+  } else {
+    database = std::make_unique<server::SqliteDatabase>(dir / "backend.db", 2);
+  }
   server::MigrateSchema(*database);
   server::ServiceSettings settings;
   settings.dataDir = dir.Path();
@@ -87,15 +103,23 @@ BackEndFixture::Device BackEndFixture::RegisterAnonim(const std::string& deviceI
 
 std::string BackEndFixture::Snapshot() {
   auto t = database->Begin();
+  const char* tables = engine == Engine::kSqlite
+                           ? "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"
+                           : "SELECT table_name FROM information_schema.tables WHERE table_schema = 'public' "
+                             "ORDER BY table_name";
   std::string all;
-  for (const server::SqlRow& table :
-       t->Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+  for (const server::SqlRow& table : t->Query(tables)) {
     // The table names come from the database itself.
-    all += "[" + table.Text(0) + "]";
+    all += "[" + table.Text(0) + "]\n";
+    std::vector<std::string> rows;
     for (const server::SqlRow& row : t->Query("SELECT * FROM " + table.Text(0))) {
-      for (std::size_t i = 0; i < row.values.size(); ++i) all += row.Text(i) + "|";
-      all += "\n";
+      std::string line;
+      for (std::size_t i = 0; i < row.values.size(); ++i) line += row.Text(i) + "|";
+      rows.push_back(std::move(line));
     }
+    // Rows come in no fixed order.
+    std::sort(rows.begin(), rows.end());
+    for (const std::string& line : rows) all += line + "\n";
   }
   return all;
 }

@@ -9,18 +9,24 @@
 #include <vector>
 
 #include "server/service/BackEnd.h"
-#include "server/storage/SqliteDatabase.h"
+#include "server/storage/Database.h"
+#include "tests/server/PostgresCluster.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::tests {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-// A back end over a fresh SQLite database in a temporary folder, called in process, on a clock the
-// test moves.
+enum class Engine { kSqlite, kPostgres };
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
+
+// A back end over a fresh database, called in process, on a clock the test moves: SQLite in a
+// temporary folder unless a test opens a throw-away PostgreSQL instead (skipped, saying why, where
+// there is none).
 class BackEndFixture : public ::testing::Test {
  protected:
-  BackEndFixture();
+  void SetUp() override { Open(Engine::kSqlite); }
+  void Open(Engine engine);
 
   // POSTs the url-encoded fields to "/Zuvani/nuvi/" + target, with the secret in its header when
   // one is given.
@@ -41,7 +47,9 @@ class BackEndFixture : public ::testing::Test {
 
   TempDir dir;
   std::int64_t now = 1700000000;
-  std::unique_ptr<server::SqliteDatabase> database;
+  Engine engine = Engine::kSqlite;
+  std::unique_ptr<PostgresCluster> cluster;  // outlives the database that connects to it
+  std::unique_ptr<server::Database> database;
   std::unique_ptr<server::BackEnd> backEnd;
 };
 

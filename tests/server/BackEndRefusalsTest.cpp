@@ -17,9 +17,11 @@ struct Hostile {
   int status;
 };
 
-class BackEndRefusalsTest : public BackEndFixture {
+class BackEndRefusalsTest : public BackEndFixture, public ::testing::WithParamInterface<Engine> {
  protected:
   void SetUp() override {
+    Open(GetParam());
+    if (IsSkipped()) return;
     a = RegisterUser("Ana", "1001");   // player 11
     b = RegisterUser("Beto", "1002");  // player 12
     ASSERT_EQ(Post("Registar.php?functionName=InserirPlayerModalidade", {{"player", "11"}, {"tipojogo", "1"}},
@@ -46,7 +48,7 @@ class BackEndRefusalsTest : public BackEndFixture {
   Device a, b;
 };
 
-TEST_F(BackEndRefusalsTest, HostileRequestsAreRefusedAndWriteNothing) {
+TEST_P(BackEndRefusalsTest, HostileRequestsAreRefusedAndWriteNothing) {
   const std::string huge(server::BackEnd::kMaxFieldBytes + 1, '7');
   Fields many;
   for (int i = 0; i < 40; ++i) many.emplace_back("f" + std::to_string(i), "1");
@@ -174,7 +176,7 @@ TEST_F(BackEndRefusalsTest, HostileRequestsAreRefusedAndWriteNothing) {
   }
 }
 
-TEST_F(BackEndRefusalsTest, BrokenBodiesAndUploadsAreRefused) {
+TEST_P(BackEndRefusalsTest, BrokenBodiesAndUploadsAreRefused) {
   auto request = [](const std::string& target, std::string type, std::string body) {
     server::WebRequest r;
     r.method = "POST";
@@ -228,14 +230,14 @@ TEST_F(BackEndRefusalsTest, BrokenBodiesAndUploadsAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir / "images") && !std::filesystem::is_empty(dir / "images"));
 }
 
-TEST_F(BackEndRefusalsTest, PicturePathsOutsideTheFolderAreNotServed) {
+TEST_P(BackEndRefusalsTest, PicturePathsOutsideTheFolderAreNotServed) {
   for (const char* path : {"/Zuvani/nuvi/images/../backend.db", "/Zuvani/nuvi/images/%2e%2e/backend.db",
                            "/Zuvani/nuvi/images/backend.db", "/Zuvani/nuvi/images/"}) {
     EXPECT_EQ(Get(path).status, 404) << path;
   }
 }
 
-TEST_F(BackEndRefusalsTest, NamesAreStoredAsTextAndKeepTheAnswersReadable) {
+TEST_P(BackEndRefusalsTest, NamesAreStoredAsTextAndKeepTheAnswersReadable) {
   Device eve = RegisterAnonim("dev9", "x'); DROP TABLE players;--");
   EXPECT_EQ(eve.answer, "dev9_13_500_x'); DROP TABLE players;--");
   // The separators of the answers cannot come from a name.
@@ -244,7 +246,7 @@ TEST_F(BackEndRefusalsTest, NamesAreStoredAsTextAndKeepTheAnswersReadable) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM players WHERE is_bot = 0"), 4);
 }
 
-TEST_F(BackEndRefusalsTest, VideoRewardsAreLimitedPerDay) {
+TEST_P(BackEndRefusalsTest, VideoRewardsAreLimitedPerDay) {
   for (int i = 0; i < 20; ++i) {
     ASSERT_EQ(
         Post("Registar.php?functionName=UpdateMoeda", {{"player", "11"}, {"valor", "100"}}, a.secret).status,
@@ -259,7 +261,7 @@ TEST_F(BackEndRefusalsTest, VideoRewardsAreLimitedPerDay) {
       "2600");
 }
 
-TEST_F(BackEndRefusalsTest, AStakeLeftOpenTooLongPaysNothing) {
+TEST_P(BackEndRefusalsTest, AStakeLeftOpenTooLongPaysNothing) {
   ASSERT_EQ(
       Post("Registar.php?functionName=UpdateMoeda", {{"player", "11"}, {"valor", "-30"}}, a.secret).body,
       "470");
@@ -268,6 +270,9 @@ TEST_F(BackEndRefusalsTest, AStakeLeftOpenTooLongPaysNothing) {
       Post("Registar.php?functionName=UpdateMoeda", {{"player", "11"}, {"valor", "60"}}, a.secret).status,
       409);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, BackEndRefusalsTest, ::testing::Values(Engine::kSqlite, Engine::kPostgres),
+                         EngineName);
 
 }  // namespace
 }  // namespace tabuleiro::tests
