@@ -41,6 +41,10 @@ void ParseAddress(const std::string& text, ServerOptions& options) {
                           "'");
   }
   options.httpHost = text.substr(0, colon);
+  // An IPv6 address is written in brackets ("[::1]:8080").
+  if (options.httpHost.size() > 2 && options.httpHost.front() == '[' && options.httpHost.back() == ']') {
+    options.httpHost = options.httpHost.substr(1, options.httpHost.size() - 2);
+  }
   options.httpPort = static_cast<unsigned short>(number);
 }
 

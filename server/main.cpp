@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
     return Fail(2, "cannot listen on " + options.httpHost + ":" + std::to_string(options.httpPort) + ": " +
                        error.code().message());
   }
-  std::cout << "tabuleiro-server: listening on http://" << options.httpHost << ":" << server->Port() << "/ ("
+  const bool ipv6 = options.httpHost.find(':') != std::string::npos;
+  std::cout << "tabuleiro-server: listening on http://"
+            << (ipv6 ? "[" + options.httpHost + "]" : options.httpHost) << ":" << server->Port() << "/ ("
             << database->Describe() << ")" << std::endl;
 
   asio::signal_set signals(io, SIGINT, SIGTERM);
