@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/BackendCommand.h"
 #include "app/BenchCommand.h"
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
@@ -81,6 +82,7 @@ int RunCommand(const std::string& command, std::vector<std::string> arguments) {
   if (command == "search") return RunSearchCommand(std::move(arguments));
   if (command == "bench") return RunBenchCommand(std::move(arguments));
   if (command == "train") return RunTrainCommand(std::move(arguments));
+  if (command == "backend") return RunBackendCommand(std::move(arguments));
   throw UsageError("unknown command '" + command + "'");
 }
 

@@ -42,6 +42,7 @@ Commands (each has --help):
   search      the computer opponent's choice for a position, as JSON
   bench       search a fixed set of positions and print a node count
   train       let the computer play itself to fill its learned table
+  backend     send one request of the web back end, as the game does, and print the answer
 )";
 
 }  // namespace

@@ -10,6 +10,9 @@ struct BackendSettings {
   static constexpr const char* kHostVariable = "TABULEIRO_BACKEND_URL";
   static constexpr const char* kAILearnerVariable = "TABULEIRO_AILEARNER_URL";
   static constexpr const char* kDefaultHost = "http://127.0.0.1:8080/";
+  // The header that carries the device's secret: issued in a registration's answer, then sent
+  // with every request to the back-end host.
+  static constexpr const char* kSecretHeader = "x-tabuleiro-secret";
 
   std::string host = kDefaultHost;
   std::string aiLearnerUrl = DefaultAILearnerUrl(kDefaultHost);

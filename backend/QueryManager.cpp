@@ -13,7 +13,8 @@ QueryManager::QueryManager(const BackendSettings& settings)
     : Playerurl(BackendSettings::AsHost(settings.host) + "Zuvani/nuvi/Registar.php?"),
       Desafiourl(BackendSettings::AsHost(settings.host) + "Zuvani/nuvi/desafiar.php?"),
       screenShotURL(BackendSettings::AsHost(settings.host) + "Zuvani/nuvi/upload.php"),
-      AILearnerURL(settings.aiLearnerUrl) {}
+      AILearnerURL(settings.aiLearnerUrl),
+      host_(BackendSettings::AsHost(settings.host)) {}
 
 void QueryManager::SetJogoCompleto(int value, const int (&numPedras)[2]) {
   engine().preferences().SetInt(keys::kJogofinalizado, value == 0 ? HasAWinner(numPedras) : value);
@@ -107,12 +108,22 @@ engine::Routine QueryManager::PostRequest(std::string base, std::string requestN
     engine().log().Write(requestName + " not sent: no HTTP client");
     co_return;
   }
-  std::shared_ptr<http::WebRequest> request = client->PostForm(Address(base, requestName), fields);
+  // The secret goes only to the back end that issued it, never to another host.
+  const bool toBackEnd = base.starts_with(host_);
+  http::Headers headers;
+  if (std::string secret = engine().preferences().GetString(keys::kDeviceSecret);
+      toBackEnd && !secret.empty()) {
+    headers.emplace_back(BackendSettings::kSecretHeader, std::move(secret));
+  }
+  std::shared_ptr<http::WebRequest> request = client->PostForm(Address(base, requestName), fields, headers);
   co_await engine::WaitUntil{[answer = request.get()] { return answer->done; }};
   if (!request->ok) {
     if (onFailure == OnFailure::Log || request->tooLarge)
       engine().log().Write(requestName + " failed: " + request->error);
     co_return;
+  }
+  if (std::string issued = request->Header(BackendSettings::kSecretHeader); toBackEnd && !issued.empty()) {
+    engine().preferences().SetString(keys::kDeviceSecret, issued);
   }
   if (onAnswer) onAnswer(request->text);
 }

@@ -61,6 +61,8 @@ class QueryManager : public engine::Component {
   // The request frame: POSTs `fields` to Address(base, requestName) and hands the answer to
   // `onAnswer`; on failure writes "<requestName> failed: <why>" to the log instead, unless the
   // failure is one nobody needs to hear of (an answer past the size cap is always heard of).
+  // Requests below the back-end host carry the device's secret, and a secret issued in an answer
+  // is stored for the requests after it.
   enum class OnFailure { Log, Ignore };
   engine::Routine PostRequest(std::string base, std::string requestName, http::FormFields fields,
                               std::function<void(const std::string&)> onAnswer = {},
@@ -69,6 +71,8 @@ class QueryManager : public engine::Component {
 
  private:
   int Stored(std::string_view key) const;
+
+  std::string host_;
 };
 
 }  // namespace tabuleiro

@@ -57,6 +57,8 @@ inline constexpr std::string_view kFirebaseInitialized = "firebaseInitialized"; 
 inline constexpr std::string_view kTokenFirebase = "tokenFirebase";              // text
 inline constexpr std::string_view kVersaoJogo = "versaoJogo";                    // int
 inline constexpr std::string_view kPostPelto = "postPelto";                      // int
+inline constexpr std::string_view kDeviceSecret =
+    "deviceSecret";  // text: what the back end knows this device by
 
 // The opponent.
 inline constexpr std::string_view kNameAdvers = "nameAdvers";            // text

@@ -26,17 +26,20 @@ std::shared_ptr<WebRequest> CurlHttp::Get(const std::string& url) {
   return Start(std::make_unique<CurlTransfer>(url, timeouts_, kAnswerLimit));
 }
 
-std::shared_ptr<WebRequest> CurlHttp::PostForm(const std::string& url, const FormFields& fields) {
+std::shared_ptr<WebRequest> CurlHttp::PostForm(const std::string& url, const FormFields& fields,
+                                               const Headers& headers) {
   auto transfer = std::make_unique<CurlTransfer>(url, timeouts_, kAnswerLimit);
   transfer->SetForm(fields);
+  transfer->AddHeaders(headers);
   return Start(std::move(transfer));
 }
 
 std::shared_ptr<WebRequest> CurlHttp::Upload(const std::string& url, const FormFields& fields,
                                              const std::string& fileField, const std::string& fileName,
-                                             const std::string& fileBytes) {
+                                             const std::string& fileBytes, const Headers& headers) {
   auto transfer = std::make_unique<CurlTransfer>(url, timeouts_, kAnswerLimit);
   transfer->SetMultipart(fields, fileField, fileName, fileBytes);
+  transfer->AddHeaders(headers);
   return Start(std::move(transfer));
 }
 

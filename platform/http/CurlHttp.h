@@ -33,10 +33,11 @@ class CurlHttp final : public Http {
   void SetTimeouts(HttpTimeouts timeouts) { timeouts_ = timeouts; }
 
   std::shared_ptr<WebRequest> Get(const std::string& url) override;
-  std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields& fields) override;
+  std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields& fields,
+                                       const Headers& headers = {}) override;
   std::shared_ptr<WebRequest> Upload(const std::string& url, const FormFields& fields,
                                      const std::string& fileField, const std::string& fileName,
-                                     const std::string& fileBytes) override;
+                                     const std::string& fileBytes, const Headers& headers = {}) override;
   void Poll() override;
 
   std::size_t InFlight() const { return transfers_.size(); }

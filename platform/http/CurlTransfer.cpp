@@ -1,5 +1,6 @@
 #include "platform/http/CurlTransfer.h"
 
+#include <cctype>
 #include <string_view>
 
 namespace tabuleiro::http {
@@ -85,13 +86,31 @@ void CurlTransfer::AddPart(const std::string& name, const std::string& bytes, co
 
 void CurlTransfer::DisableExpectContinue() {
   // Without this curl may stop before a larger body and wait for the server's go-ahead.
-  curl_slist* headers = curl_slist_append(headers_, "Expect:");
+  AppendHeader("Expect:");
+}
+
+void CurlTransfer::AddHeaders(const Headers& headers) {
+  if (easy_ == nullptr) return;
+  for (const auto& [name, value] : headers) {
+    // A line break would let a value add headers or a body of its own.
+    if (name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos) {
+      if (setupError_.empty()) setupError_ = "a header of " + url_ + " cannot be sent";
+      return;
+    }
+    if (!AppendHeader(name + ": " + value)) return;
+  }
+}
+
+bool CurlTransfer::AppendHeader(const std::string& line) {
+  curl_slist* headers = curl_slist_append(headers_, line.c_str());
   if (headers == nullptr) {
     if (setupError_.empty()) setupError_ = "could not set the headers of " + url_;
-    return;
+    return false;
   }
   headers_ = headers;
   Check(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_), "headers");
+  return true;
 }
 
 void CurlTransfer::Finish(CURLcode result) {
@@ -143,10 +162,19 @@ size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
 
 size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
   std::string_view line(data, size * count);
-  if (!line.starts_with("HTTP/")) return size * count;
+  auto* transfer = static_cast<CurlTransfer*>(self);
+  if (!line.starts_with("HTTP/")) {
+    try {
+      transfer->KeepHeader(line);
+      return size * count;
+    } catch (...) {
+      return 0;
+    }
+  }
   // "HTTP/1.1 404 Not Found\r\n": the reason follows the second space.
   try {
-    auto& reason = static_cast<CurlTransfer*>(self)->reason_;
+    transfer->request_->headers.clear();  // a later status line starts the answer over
+    auto& reason = transfer->reason_;
     reason.clear();
     size_t codeStart = line.find(' ');
     size_t reasonStart = codeStart == std::string_view::npos ? codeStart : line.find(' ', codeStart + 1);
@@ -159,6 +187,21 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
   } catch (...) {
     return 0;
   }
+}
+
+void CurlTransfer::KeepHeader(std::string_view line) {
+  // A server sending header after header gets the first ones kept, not the client's memory.
+  constexpr std::size_t kMaxHeaders = 64;
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || request_->headers.size() >= kMaxHeaders) return;
+  std::string name(line.substr(0, colon));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string_view value = line.substr(colon + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) {
+    value.remove_suffix(1);
+  }
+  request_->headers.emplace_back(std::move(name), std::string(value));
 }
 
 void CurlTransfer::Check(CURLcode code, const char* what) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/http/Http.h"
 #include "platform/http/HttpTimeouts.h"
@@ -28,6 +29,9 @@ class CurlTransfer {
   void SetMultipart(const FormFields& fields, const std::string& fileField, const std::string& fileName,
                     const std::string& fileBytes);
 
+  // Headers sent with the request.
+  void AddHeaders(const Headers& headers);
+
   // Empty while the transfer can run; otherwise why it cannot.
   const std::string& SetupError() const { return setupError_; }
   CURL* Handle() const { return easy_; }
@@ -41,9 +45,13 @@ class CurlTransfer {
  private:
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+  // Keeps a "Name: value" line of the answer in the request's headers.
+  void KeepHeader(std::string_view line);
   // fileName is null for a plain field.
   void AddPart(const std::string& name, const std::string& bytes, const std::string* fileName);
   void DisableExpectContinue();
+  // Appends "name: value" to the header list; false when curl could not.
+  bool AppendHeader(const std::string& line);
   // Keeps the first failure of setting the transfer up.
   void Check(CURLcode code, const char* what);
 

@@ -8,6 +8,8 @@
 namespace tabuleiro::http {
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
+// Header names and values; names of received headers are in lower case.
+using Headers = std::vector<std::pair<std::string, std::string>>;
 
 // One request in flight. The client fills it in on the main thread (inside Poll), so a routine can
 // wait on `done` with WaitUntil.
@@ -20,6 +22,15 @@ struct WebRequest {
   // The answer passed the client's size cap and its transfer was stopped: a broken or hostile
   // server, worth logging even where failures are otherwise not.
   bool tooLarge = false;
+  Headers headers;  // answer headers, names in lower case
+
+  // The value of the answer header `name` (lower case), empty when there is none.
+  std::string Header(const std::string& name) const {
+    for (const auto& [key, value] : headers) {
+      if (key == name) return value;
+    }
+    return {};
+  }
 };
 
 // The HTTP client the game's components use: non-blocking, driven from the frame loop.
@@ -28,11 +39,14 @@ class Http {
   virtual ~Http() = default;
 
   virtual std::shared_ptr<WebRequest> Get(const std::string& url) = 0;
-  virtual std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields& fields) = 0;
+  // `headers` are sent with the request; a header whose name or value would break the request
+  // (a line break, a colon in the name) fails it instead.
+  virtual std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields& fields,
+                                               const Headers& headers = {}) = 0;
   // Multipart upload: the form fields plus one file part.
   virtual std::shared_ptr<WebRequest> Upload(const std::string& url, const FormFields& fields,
                                              const std::string& fileField, const std::string& fileName,
-                                             const std::string& fileBytes) = 0;
+                                             const std::string& fileBytes, const Headers& headers = {}) = 0;
   // Advances transfers and completes finished requests; called once per frame on the main thread.
   virtual void Poll() = 0;
 };

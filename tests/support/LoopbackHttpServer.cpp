@@ -48,6 +48,7 @@ RecordedRequest Record(const httplib::Request& request) {
     recorded.query = request.target.substr(mark + 1);
   }
   recorded.contentType = request.get_header_value("Content-Type");
+  for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
   recorded.body = request.body;
   if (recorded.contentType.starts_with("application/x-www-form-urlencoded")) {
     recorded.form = ParseUrlEncoded(request.body);

@@ -21,6 +21,7 @@ struct RecordedRequest {
   std::string path;   // without the query
   std::string query;  // the raw query after '?', empty when there is none
   std::string contentType;
+  http::Headers headers;  // as received
   std::string body;
   http::FormFields form;  // fields of a url-encoded or multipart body, decoded
   std::vector<RecordedUpload> uploads;

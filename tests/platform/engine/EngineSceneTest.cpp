@@ -310,11 +310,13 @@ TEST_F(SceneTest, PostedTasksRunOnTheNextFrame) {
 class CountingHttp : public http::Http {
  public:
   std::shared_ptr<http::WebRequest> Get(const std::string&) override { return nullptr; }
-  std::shared_ptr<http::WebRequest> PostForm(const std::string&, const http::FormFields&) override {
+  std::shared_ptr<http::WebRequest> PostForm(const std::string&, const http::FormFields&,
+                                             const http::Headers&) override {
     return nullptr;
   }
   std::shared_ptr<http::WebRequest> Upload(const std::string&, const http::FormFields&, const std::string&,
-                                           const std::string&, const std::string&) override {
+                                           const std::string&, const std::string&,
+                                           const http::Headers&) override {
     return nullptr;
   }
   void Poll() override { ++polls; }

@@ -160,6 +160,25 @@ INSTANTIATE_TEST_SUITE_P(Statuses, CurlHttpErrorStatus,
                                            ErrorStatusCase{302, "HTTP 302 Found"},
                                            ErrorStatusCase{400, "HTTP 400 Bad Request"}));
 
+TEST(CurlHttp, SendsHeadersAndRefusesOnesThatWouldBreakTheRequest) {
+  LoopbackHttpServer server;
+  server.Answer("/r.php", "ok");
+  CurlHttp client;
+  auto sent = client.PostForm(server.Url("/r.php"), {{"a", "1"}}, {{"x-tabuleiro-secret", "abc123"}});
+  auto injected = client.PostForm(server.Url("/r.php"), {}, {{"x-tabuleiro-secret", "abc\r\nX-Admin: 1"}});
+  ASSERT_TRUE(PollUntil(client, [&] { return sent->done && injected->done; }));
+  EXPECT_TRUE(sent->ok);
+  EXPECT_FALSE(injected->ok);
+  ASSERT_EQ(server.RequestCount(), 1u);
+  const auto requests = server.Requests();
+  bool found = false;
+  for (const auto& [name, value] : requests[0].headers) {
+    if (name == "x-tabuleiro-secret" && value == "abc123") found = true;
+  }
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(sent->Header("content-length").empty());
+}
+
 TEST(CurlHttp, DeadServerFailsWithoutAnAnswer) {
   std::string deadUrl;
   {

@@ -1,0 +1,89 @@
+#include "server/ServerOptions.h"
+
+#include <charconv>
+
+#include "app/CommandLine.h"
+
+namespace tabuleiro::server {
+
+const char* const kServerUsage = R"(Usage: tabuleiro-server --data-dir DIR [OPTIONS]
+
+The game's web back end: accounts, game-mode records, coins, challenges, presence, bots,
+rankings, news, the update check and uploaded pictures, over HTTP.
+
+Options:
+  --data-dir DIR          where the data lives: the database backend.db (SQLite), uploaded
+                          pictures in images/, the news picture news/post.png or .jpg;
+                          created when missing
+  --http HOST:PORT        the address to listen on (default 127.0.0.1:8080; port 0 picks a
+                          free one, printed at start)
+  --database URL          keep the data in PostgreSQL (postgresql://...) instead of SQLite
+  --threads N             threads serving requests (default 4)
+  --latest-version N      the newest game version, for the game's update check (default 5)
+  --news-version N        the version of the news post in news/ (default 0)
+  --address-limit N       requests a second from one client address (default 100; 0 for no
+                          limit, as behind a load balancer); one device gets a fifth of it
+  --version               print the version and exit
+  --help                  print this help and exit
+)";
+
+namespace {
+
+void ParseAddress(const std::string& text, ServerOptions& options) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0)
+    throw app::UsageError("--http must be HOST:PORT, not '" + text + "'");
+  const std::string_view port = std::string_view(text).substr(colon + 1);
+  unsigned number = 0;
+  auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+  if (port.empty() || error != std::errc() || end != port.data() + port.size() || number > 65535) {
+    throw app::UsageError("the port of --http must be a number from 0 to 65535, not '" + std::string(port) +
+                          "'");
+  }
+  options.httpHost = text.substr(0, colon);
+  // An IPv6 address is written in brackets ("[::1]:8080").
+  if (options.httpHost.size() > 2 && options.httpHost.front() == '[' && options.httpHost.back() == ']') {
+    options.httpHost = options.httpHost.substr(1, options.httpHost.size() - 2);
+  }
+  options.httpPort = static_cast<unsigned short>(number);
+}
+
+}  // namespace
+
+ServerOptions ParseServerOptions(std::vector<std::string> arguments) {
+  ServerOptions options;
+  app::ArgumentReader reader(std::move(arguments));
+  while (!reader.Done()) {
+    const std::string option = reader.Next();
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+    } else if (option == "--version") {
+      options.version = true;
+    } else if (option == "--data-dir") {
+      options.dataDir = reader.Value(option);
+      if (options.dataDir.empty()) throw app::UsageError("--data-dir needs a folder");
+    } else if (option == "--http") {
+      ParseAddress(reader.Value(option), options);
+    } else if (option == "--database") {
+      options.database = reader.Value(option);
+      if (!options.database.starts_with("postgresql://") && !options.database.starts_with("postgres://")) {
+        throw app::UsageError("--database takes a postgresql:// address");
+      }
+    } else if (option == "--threads") {
+      options.threads = reader.IntValue(option, 1, 64);
+    } else if (option == "--latest-version") {
+      options.latestVersion = reader.IntValue(option, 0, 1000000);
+    } else if (option == "--address-limit") {
+      options.addressLimit = reader.IntValue(option, 0, 1000000);
+    } else if (option == "--news-version") {
+      options.newsVersion = reader.IntValue(option, 0, 1000000);
+    } else {
+      app::ArgumentReader::Unknown(option);
+    }
+  }
+  if (!options.help && !options.version && options.dataDir.empty())
+    throw app::UsageError("--data-dir is required");
+  return options;
+}
+
+}  // namespace tabuleiro::server

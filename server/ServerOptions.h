@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tabuleiro::server {
+
+struct ServerOptions {
+  std::filesystem::path dataDir;
+  std::string httpHost = "127.0.0.1";
+  unsigned short httpPort = 8080;
+  std::string database;  // empty: SQLite in the data folder
+  int threads = 4;
+  int latestVersion = 5;
+  int newsVersion = 0;
+  int addressLimit = 100;
+  bool help = false;
+  bool version = false;
+};
+
+// Throws app::UsageError for a command line that cannot be used.
+ServerOptions ParseServerOptions(std::vector<std::string> arguments);
+
+extern const char* const kServerUsage;
+
+}  // namespace tabuleiro::server

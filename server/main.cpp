@@ -1,0 +1,110 @@
+// tabuleiro-server: the game's web back end.
+#include <unistd.h>
+
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/system/system_error.hpp>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "server/ServerOptions.h"
+#include "server/net/HttpServer.h"
+#include "server/service/BackEnd.h"
+#include "server/storage/OpenDatabase.h"
+#include "server/storage/Schema.h"
+
+namespace {
+
+namespace asio = boost::asio;
+using namespace tabuleiro::server;
+
+int Fail(int status, const std::string& message) {
+  std::cerr << "tabuleiro-server: " << message << "\n";
+  return status;
+}
+
+// Empty when the folder exists (or was made) and can be written; otherwise why not.
+std::string CheckDataFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return error.message();
+  if (!std::filesystem::is_directory(folder, error)) return "not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return "not writable";
+  return {};
+}
+
+std::int64_t SecondsNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A client or a reader of our output that went away must not end the server.
+  std::signal(SIGPIPE, SIG_IGN);
+  ServerOptions options;
+  try {
+    options = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const tabuleiro::app::UsageError& error) {
+    return Fail(2, std::string(error.what()) + " (see tabuleiro-server --help)");
+  }
+  if (options.help) {
+    std::cout << kServerUsage;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "tabuleiro-server " << TABULEIRO_VERSION << "\n";
+    return 0;
+  }
+  if (std::string why = CheckDataFolder(options.dataDir); !why.empty()) {
+    return Fail(2, "cannot use the data folder " + options.dataDir.string() + ": " + why);
+  }
+
+  std::unique_ptr<Database> database;
+  try {
+    database = OpenDatabase(options.database, options.dataDir, options.threads);
+    MigrateSchema(*database);
+  } catch (const std::exception& error) {
+    return Fail(1, std::string("cannot use the database: ") + error.what());
+  }
+
+  ServiceSettings settings;
+  settings.dataDir = options.dataDir;
+  settings.latestVersion = options.latestVersion;
+  settings.newsVersion = options.newsVersion;
+  settings.requestsPerAddress = options.addressLimit;
+  settings.clock = SecondsNow;
+  BackEnd backEnd(*database, settings);
+
+  asio::io_context io(options.threads);
+  std::unique_ptr<HttpServer> server;
+  try {
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.httpHost), options.httpPort);
+    server = std::make_unique<HttpServer>(io, endpoint, HttpLimits{}, [&backEnd](const WebRequest& request) {
+      return backEnd.Handle(request);
+    });
+  } catch (const boost::system::system_error& error) {
+    return Fail(2, "cannot listen on " + options.httpHost + ":" + std::to_string(options.httpPort) + ": " +
+                       error.code().message());
+  }
+  const bool ipv6 = options.httpHost.find(':') != std::string::npos;
+  std::cout << "tabuleiro-server: listening on http://"
+            << (ipv6 ? "[" + options.httpHost + "]" : options.httpHost) << ":" << server->Port() << "/ ("
+            << database->Describe() << ")" << std::endl;
+
+  asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](const boost::system::error_code&, int) {
+    server->Stop();
+    io.stop();
+  });
+  std::vector<std::thread> threads;
+  for (int i = 1; i < options.threads; ++i) threads.emplace_back([&io] { io.run(); });
+  io.run();
+  for (std::thread& thread : threads) thread.join();
+  return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+namespace tabuleiro::server {
+
+struct ServiceSettings {
+  std::filesystem::path dataDir;  // uploaded pictures in images/, the news picture in news/
+  int latestVersion = 5;          // the newest game version, answered to the update check
+  int newsVersion = 0;            // the version of the news post in news/
+  std::int64_t startingCoins = 500;
+  std::size_t uploadBytes = 2 * 1024 * 1024;
+  // Requests a second from one client address (0: no limit, as behind a load balancer, where
+  // every request comes from its address); the registrations an address may make and the requests
+  // of one device follow from it.
+  double requestsPerAddress = 100;
+  // Seconds since the epoch; a setting so that tests can move time.
+  std::function<std::int64_t()> clock;
+};
+
+}  // namespace tabuleiro::server

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/service/BackEnd.h"
+#include "server/storage/Database.h"
+#include "tests/server/PostgresCluster.h"
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro::tests {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+enum class Engine { kSqlite, kPostgres };
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
+
+// A back end over a fresh database, called in process, on a clock the test moves: SQLite in a
+// temporary folder unless a test opens a throw-away PostgreSQL instead (skipped, saying why, where
+// there is none).
+class BackEndFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(Engine::kSqlite); }
+  void Open(Engine engine);
+
+  // POSTs the url-encoded fields to "/Zuvani/nuvi/" + target, with the secret in its header when
+  // one is given.
+  server::WebAnswer Post(const std::string& target, const Fields& fields, const std::string& secret = "");
+  server::WebAnswer Get(const std::string& path);
+  server::WebAnswer Send(server::WebRequest request, const std::string& secret);
+
+  struct Device {
+    std::string secret;
+    std::string answer;
+  };
+  Device RegisterUser(const std::string& name, const std::string& fb, const std::string& secret = "");
+  Device RegisterAnonim(const std::string& deviceId, const std::string& name, const std::string& secret = "");
+
+  // Every row of every table, for checking that a request wrote nothing.
+  std::string Snapshot();
+  std::int64_t Count(const std::string& sql);
+
+  TempDir dir;
+  std::int64_t now = 1700000000;
+  Engine engine = Engine::kSqlite;
+  std::unique_ptr<PostgresCluster> cluster;  // outlives the database that connects to it
+  std::unique_ptr<server::Database> database;
+  std::unique_ptr<server::BackEnd> backEnd;
+};
+
+std::string UrlEncode(const Fields& fields);
+
+}  // namespace tabuleiro::tests

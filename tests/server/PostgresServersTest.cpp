@@ -1,0 +1,106 @@
+// Two tabuleiro-server instances sharing one PostgreSQL database: a player's requests may reach
+// either, and what one answered the other knows.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
+#include "server/service/DeviceSecret.h"
+#include "tests/server/PostgresCluster.h"
+#include "tests/support/ServerProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro::tests {
+namespace {
+
+class PostgresServersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    cluster_ = PostgresCluster::Start(&why);
+    if (!cluster_) GTEST_SKIP() << "PostgreSQL tests skipped: " << why;
+    first_ = std::make_unique<ServerProcess>(dirA_.Path(), 0,
+                                             std::vector<std::string>{"--database", cluster_->Url()});
+    second_ = std::make_unique<ServerProcess>(dirB_.Path(), 0,
+                                              std::vector<std::string>{"--database", cluster_->Url()});
+  }
+
+  static std::string Post(ServerProcess& server, const std::string& target, const std::string& body,
+                          const std::string& secret = "", int* status = nullptr,
+                          std::string* issued = nullptr) {
+    httplib::Client client(server.Url(""));
+    httplib::Headers headers;
+    if (!secret.empty()) headers.emplace(std::string(server::kSecretHeader), secret);
+    auto answer = client.Post("/Zuvani/nuvi/" + target, headers, body, "application/x-www-form-urlencoded");
+    if (!answer) return "(no answer)";
+    if (status != nullptr) *status = answer->status;
+    if (issued != nullptr) *issued = answer->get_header_value(std::string(server::kSecretHeader));
+    return answer->body;
+  }
+
+  std::unique_ptr<PostgresCluster> cluster_;
+  TempDir dirA_, dirB_;
+  std::unique_ptr<ServerProcess> first_, second_;
+};
+
+TEST_F(PostgresServersTest, EitherServerAnswersForTheSameRecords) {
+  std::string ana, beto;
+  EXPECT_EQ(
+      Post(*first_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=1001", "", nullptr, &ana),
+      "11_500");
+  EXPECT_EQ(
+      Post(*second_, "Registar.php?functionName=RegisterUser", "nome=Beto&playerfb=1002", "", nullptr, &beto),
+      "12_500");
+  EXPECT_EQ(Post(*second_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=1001", ana),
+            "11_500");
+  EXPECT_EQ(Post(*first_, "Registar.php?functionName=InserirPlayerModalidade", "player=11&tipojogo=2", ana),
+            "ok");
+  EXPECT_EQ(Post(*second_, "Registar.php?functionName=UpdateMoeda", "player=11&valor=-30", ana), "470");
+  EXPECT_EQ(Post(*first_, "Registar.php?functionName=UpdateMoeda", "player=11&valor=60", ana), "530");
+  EXPECT_EQ(Post(*second_, "Registar.php?functionName=SetPlayerModalidade",
+                 "player=11&tipojogo=2&valor=16&campo=pontos&adversario=12", ana),
+            "ok");
+  EXPECT_EQ(Post(*first_, "Registar.php?functionName=GetPlayerModalidade", "player=11&tipojogo=2", ana),
+            "16_1_0_0_0");
+  EXPECT_EQ(
+      Post(*first_, "desafiar.php?functionName=InserirDesafio", "player=11&aposta=5&gmode=2&guest=1002", ana),
+      "12");
+  EXPECT_EQ(Post(*second_, "desafiar.php?functionName=GetDesafio", "player=12", beto), "1001_2_5_Ana+");
+  EXPECT_EQ(Post(*first_, "ranking.php?functionName=GetTopRunModalidade", "tipojogo=2&country=", ""),
+            "1001_16_Ana+");
+  EXPECT_EQ(Post(*second_, "AILearner.php?functionName=GetBotData", "idPlayer=11&tipoJogo=2", ana),
+            "1_1_nulo_Amilcar");
+  // Refusals are the same on either server, and write nothing.
+  int status = 0;
+  Post(*second_, "Registar.php?functionName=UpdateMoeda", "player=11&valor=-5", beto, &status);
+  EXPECT_EQ(status, 403);
+  Post(*first_, "Registar.php?functionName=UpdateMoeda", "player=11&valor=999", ana, &status);
+  EXPECT_EQ(status, 409);
+  EXPECT_EQ(Post(*first_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=1001", ana), "11_530");
+}
+
+TEST_F(PostgresServersTest, StakesTakenAtOnceOnBothServersNeverOverdrawTheBalance) {
+  std::string ana;
+  Post(*first_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=1001", "", nullptr, &ana);
+  // 500 coins; twenty stakes of 40 on two servers at once: twelve fit, the rest are refused.
+  std::atomic<int> taken = 0;
+  std::atomic<int> refused = 0;
+  std::vector<std::thread> players;
+  for (int i = 0; i < 20; ++i) {
+    players.emplace_back([&, i] {
+      int status = 0;
+      Post(i % 2 == 0 ? *first_ : *second_, "Registar.php?functionName=UpdateMoeda", "player=11&valor=-40",
+           ana, &status);
+      if (status == 200) ++taken;
+      if (status == 409) ++refused;
+    });
+  }
+  for (std::thread& player : players) player.join();
+  EXPECT_EQ(taken, 12);
+  EXPECT_EQ(refused, 8);
+  EXPECT_EQ(Post(*second_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=1001", ana), "11_20");
+}
+
+}  // namespace
+}  // namespace tabuleiro::tests

@@ -1,0 +1,151 @@
+// tabuleiro-server as a program: its command line, its database file, its HTTP limits, and what
+// survives a kill.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "server/service/DeviceSecret.h"
+#include "tests/support/ServerProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro::tests {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(ServerCommandLineTest, RefusesWhatItCannotUseWithOneLineAndStatusTwo) {
+  TempDir dir;
+  std::ofstream(dir / "a-file") << "x";
+  ServerProcess running(dir / "data");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+  };
+  const std::vector<Case> cases = {
+      {"no data folder", {}},
+      {"an unknown option", {"--data-dir", (dir / "d").string(), "--colour"}},
+      {"a bad port", {"--data-dir", (dir / "d").string(), "--http", "127.0.0.1:99999"}},
+      {"a bad address", {"--data-dir", (dir / "d").string(), "--http", "nowhere"}},
+      {"a file as data folder", {"--data-dir", (dir / "a-file").string()}},
+      {"a port in use",
+       {"--data-dir", (dir / "d").string(), "--http", "127.0.0.1:" + std::to_string(running.Port())}},
+  };
+  for (const Case& c : cases) {
+    ServerExit exit = RunServerToEnd(c.arguments);
+    EXPECT_EQ(exit.status, 2) << c.what << ": " << exit.output;
+    EXPECT_EQ(CountLines(exit.output), 1) << c.what << ": " << exit.output;
+    EXPECT_TRUE(exit.output.starts_with("tabuleiro-server: ")) << exit.output;
+  }
+  ServerExit help = RunServerToEnd({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--data-dir DIR"), std::string::npos);
+}
+
+TEST(ServerDatabaseTest, ADamagedDatabaseIsRefusedAndLeftAsItWas) {
+  TempDir dir;
+  std::string damaged = "SQLite format 3";
+  damaged.push_back('\0');
+  damaged += std::string(4000, '\x5a');
+  std::ofstream(dir / "backend.db", std::ios::binary) << damaged;
+  ServerExit exit = RunServerToEnd({"--data-dir", dir.Path().string(), "--http", "127.0.0.1:0"});
+  EXPECT_EQ(exit.status, 1) << exit.output;
+  EXPECT_NE(exit.output.find("damaged or not a database"), std::string::npos) << exit.output;
+  EXPECT_EQ(ReadFile(dir / "backend.db"), damaged);
+  EXPECT_FALSE(std::filesystem::exists(dir / "backend.db-wal"));
+}
+
+class ServerOverHttpTest : public ::testing::Test {
+ protected:
+  httplib::Result Register(httplib::Client& client, const std::string& fb, const std::string& secret = "") {
+    httplib::Headers headers;
+    if (!secret.empty()) headers.emplace(std::string(server::kSecretHeader), secret);
+    return client.Post("/Zuvani/nuvi/Registar.php?functionName=RegisterUser", headers,
+                       "nome=Ana&playerfb=" + fb, "application/x-www-form-urlencoded");
+  }
+  TempDir dir;
+};
+
+TEST_F(ServerOverHttpTest, WhatWasAnsweredSurvivesAKill) {
+  std::string secret;
+  {
+    ServerProcess server(dir.Path());
+    httplib::Client client(server.Url(""));
+    auto registered = Register(client, "4242");
+    ASSERT_TRUE(registered);
+    ASSERT_EQ(registered->body, "11_500");
+    secret = registered->get_header_value(std::string(server::kSecretHeader));
+    httplib::Headers headers = {{std::string(server::kSecretHeader), secret}};
+    auto staked = client.Post("/Zuvani/nuvi/Registar.php?functionName=UpdateMoeda", headers,
+                              "player=11&valor=-40", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(staked);
+    ASSERT_EQ(staked->body, "460");
+    server.Kill();
+  }
+  ServerProcess restarted(dir.Path());
+  httplib::Client client(restarted.Url(""));
+  auto login = Register(client, "4242", secret);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->status, 200);
+  EXPECT_EQ(login->body, "11_460");
+  // The stake taken before the kill is still open and pays a win.
+  auto won = client.Post("/Zuvani/nuvi/Registar.php?functionName=UpdateMoeda",
+                         {{std::string(server::kSecretHeader), secret}}, "player=11&valor=80",
+                         "application/x-www-form-urlencoded");
+  ASSERT_TRUE(won);
+  EXPECT_EQ(won->body, "540");
+}
+
+TEST_F(ServerOverHttpTest, KeepsConnectionsAliveAndRefusesHugeBodies) {
+  ServerProcess server(dir.Path());
+  httplib::Client client(server.Url(""));
+  client.set_keep_alive(true);
+  for (int i = 0; i < 5; ++i) {
+    auto answer = client.Post("/Zuvani/nuvi/Registar.php?functionName=UpdateAvailable", "versao=5",
+                              "application/x-www-form-urlencoded");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "5");
+  }
+  // The server may close the connection while the body is still being sent; the write must fail
+  // rather than end this test process.
+  std::signal(SIGPIPE, SIG_IGN);
+  httplib::Client other(server.Url(""));
+  auto huge = other.Post("/Zuvani/nuvi/Registar.php?functionName=UpdateAvailable",
+                         std::string(5 * 1024 * 1024, 'x'), "application/x-www-form-urlencoded");
+  // Either the refusal arrives or the connection closes before the whole body was sent.
+  if (huge) {
+    EXPECT_EQ(huge->status, 413);
+  }
+  auto after = client.Post("/Zuvani/nuvi/Registar.php?functionName=UpdateAvailable", "versao=5",
+                           "application/x-www-form-urlencoded");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->body, "5");
+}
+
+TEST_F(ServerOverHttpTest, ManyClientsAtOnceAllGetTheirAnswers) {
+  ServerProcess server(dir.Path());
+  std::vector<std::thread> clients;
+  std::atomic<int> answered = 0;
+  for (int i = 0; i < 16; ++i) {
+    clients.emplace_back([&, i] {
+      httplib::Client client(server.Url(""));
+      auto registered = Register(client, std::to_string(5000 + i));
+      if (registered && registered->status == 200) ++answered;
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(answered, 16);
+}
+
+}  // namespace
+}  // namespace tabuleiro::tests

@@ -1,0 +1,111 @@
+#include "tests/support/ServerProcess.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <regex>
+#include <stdexcept>
+
+namespace tabuleiro::tests {
+
+namespace {
+
+// Starts the server with its standard output and error on a pipe; returns the read end.
+pid_t Start(const std::vector<std::string>& arguments, int* output) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    // A test process that dies takes its server with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::dup2(pipeEnds[1], STDOUT_FILENO);
+    ::dup2(pipeEnds[1], STDERR_FILENO);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    std::vector<char*> argv;
+    std::string binary = TABULEIRO_SERVER_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeEnds[1]);
+  *output = pipeEnds[0];
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+ServerExit RunServerToEnd(const std::vector<std::string>& arguments) {
+  int output = -1;
+  const pid_t pid = Start(arguments, &output);
+  ServerExit result;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = ::read(output, buffer, sizeof buffer)) > 0)
+    result.output.append(buffer, static_cast<size_t>(got));
+  ::close(output);
+  result.status = Wait(pid);
+  return result;
+}
+
+ServerProcess::ServerProcess(const std::filesystem::path& dataDir, int port, std::vector<std::string> extra) {
+  std::vector<std::string> arguments = {
+      "--data-dir", dataDir.string(), "--http", "127.0.0.1:" + std::to_string(port), "--threads", "2"};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  int output = -1;
+  pid_ = Start(arguments, &output);
+  std::string printed;
+  const std::regex listening("listening on http://127\\.0\\.0\\.1:([0-9]+)/");
+  std::smatch match;
+  // Generous: a loaded CI machine may take a while to start a process.
+  for (int waited = 0; waited < 300 && !std::regex_search(printed, match, listening); ++waited) {
+    pollfd ready{output, POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0) continue;
+    char buffer[512];
+    const ssize_t got = ::read(output, buffer, sizeof buffer);
+    if (got <= 0) break;
+    printed.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(output);
+  if (!std::regex_search(printed, match, listening)) {
+    Kill();
+    throw std::runtime_error("tabuleiro-server did not start: " + printed);
+  }
+  port_ = std::stoi(match[1]);
+}
+
+ServerProcess::~ServerProcess() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    Wait(pid_);
+  }
+}
+
+std::string ServerProcess::Url(const std::string& target) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + target;
+}
+
+void ServerProcess::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  Wait(pid_);
+  pid_ = -1;
+}
+
+}  // namespace tabuleiro::tests

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tabuleiro::tests {
+
+// What a run of tabuleiro-server that ended printed, and how it ended.
+struct ServerExit {
+  int status = -1;     // the exit status, -1 when a signal ended it
+  std::string output;  // standard output and standard error together
+};
+
+// Runs tabuleiro-server with the arguments until it ends.
+ServerExit RunServerToEnd(const std::vector<std::string>& arguments);
+
+// A tabuleiro-server on 127.0.0.1, serving the data folder until it is stopped or the object goes
+// away.
+class ServerProcess {
+ public:
+  // On `port`, or a free one for 0. Throws std::runtime_error when the server does not start
+  // listening.
+  explicit ServerProcess(const std::filesystem::path& dataDir, int port = 0,
+                         std::vector<std::string> extra = {});
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  int Port() const { return port_; }
+  std::string Url(const std::string& target = "/") const;
+  // Ends the process at once, as a crash or a power cut would.
+  void Kill();
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace tabuleiro::tests
