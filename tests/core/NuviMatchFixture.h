@@ -18,6 +18,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/files/DataFolder.h"
 #include "platform/preferences/MemoryPreferences.h"
+#include "tests/core/GameMatchFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::tests {
@@ -32,32 +33,10 @@ struct NuviPosition {
   int vez = 0;
 };
 
-// The whole game scene "Game" playing Nuvi on a fresh engine with in-memory preferences, run on
-// the virtual clock; two people on one device unless a test changes the preferences before Start.
-class NuviMatchFixture : public ::testing::Test {
- public:
-  static constexpr double kFrame = 1.0 / 30;
-
+// The game scene "Game" playing Nuvi, between two people on one device unless a test changes the
+// preferences before Start.
+class NuviMatchFixture : public GameMatchFixture<2, 30> {
  protected:
-  NuviMatchFixture() : dataFolder(dataDir.Path()) {
-    prefs.SetInt(keys::kTipoJogo, 2);
-    prefs.SetInt(keys::kNumPlayer, 1);
-    prefs.SetString(keys::kIdLanguage, "English");
-  }
-
-  // Loads "Game" and runs until the opening is over: every seed object made and the hands in.
-  void Start() {
-    engine = std::make_unique<engine::Engine>(engine::Services{&prefs, &dataFolder, nullptr});
-    engine->scenes().Register(scene::kGameSceneName, [this](engine::Engine& e, engine::SceneObject& root) {
-      game = scene::BuildGameScene(e, root);
-    });
-    engine->LoadScene(scene::kGameSceneName);
-    ASSERT_TRUE(engine->RunUntil(
-        [this] { return game.pieces.managerPiece->SeedsComplete() && game.world.Maos[0]->activeSelf(); }, 20,
-        kFrame));
-    engine->RunFor(0.5, kFrame);
-  }
-
   RulesNuvi& rules() const { return *game.rulesNuvi; }
 
   // Puts a round position on the board as if the match had reached it, with the seed objects laid
@@ -90,15 +69,6 @@ class NuviMatchFixture : public ::testing::Test {
     return true;
   }
 
-  void Tap(int row, int pit) {
-    engine::SceneObject* object = engine->Find(std::to_string(row) + "-" + std::to_string(pit));
-    ASSERT_NE(object, nullptr);
-    engine->QueueTap(*object);
-    engine->Step(kFrame);
-  }
-
-  static bool Shown(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
-
   // The seed objects lying in each pit, by ring index.
   NuviBoard SeedObjects() const {
     NuviBoard b{};
@@ -106,15 +76,6 @@ class NuviMatchFixture : public ::testing::Test {
       b[ring] = static_cast<int>(OruManager::SeedsIn(game.pieces.oruManager->Pit(ring)).size());
     return b;
   }
-  int SeedObjectsPutAway() const {
-    return static_cast<int>(OruManager::SeedsIn(game.world.PedrasComidas).size());
-  }
-
-  TempDir dataDir;
-  files::DataFolder dataFolder;
-  preferences::MemoryPreferences prefs;
-  std::unique_ptr<engine::Engine> engine;
-  scene::GameScene game;
 };
 
 }  // namespace tabuleiro::tests

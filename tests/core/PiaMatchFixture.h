@@ -16,14 +16,7 @@ class PiaMatchFixture : public SecaMatchFixture {
   // Taps the pit object and runs until the move it started is over. False when the tap started no
   // move.
   bool Play(int row, int pit, double limit = 120) {
-    engine::SceneObject* object = engine->Find(std::to_string(row) + "-" + std::to_string(pit));
-    EXPECT_NE(object, nullptr);
-    if (!object) return false;
-    engine->QueueTap(*object);
-    engine->Step(kFrame);
-    if (!Moving()) return false;
-    EXPECT_TRUE(engine->RunUntil([this] { return !Moving(); }, limit, kFrame));
-    return true;
+    return PlayMove(row, pit, limit, [this] { return Moving(); });
   }
 
   bool Moving() const { return game.regraPia->IsRunning("MoverPedras"); }

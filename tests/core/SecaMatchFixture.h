@@ -17,12 +17,9 @@
 #include "platform/engine/Widgets.h"
 #include "platform/files/DataFolder.h"
 #include "platform/preferences/MemoryPreferences.h"
+#include "tests/core/GameMatchFixture.h"
 #include "tests/core/LiveBoard.h"
 #include "tests/support/TempDir.h"
-
-namespace tabuleiro::http {
-class Http;
-}
 
 namespace tabuleiro::tests {
 
@@ -34,37 +31,10 @@ struct Position {
   int vez = 0;
 };
 
-// The whole game scene "Game" on a fresh engine with in-memory preferences, run on the virtual
-// clock. Seca between two people on one device unless a test changes the preferences before
-// Start.
-class SecaMatchFixture : public ::testing::Test {
- public:
-  static constexpr double kFrame = 1.0 / 60;
-
+// The game scene "Game" playing Seca, between two people on one device unless a test changes the
+// preferences before Start.
+class SecaMatchFixture : public GameMatchFixture<1, 60> {
  protected:
-  SecaMatchFixture() : dataFolder(dataDir.Path()) {
-    prefs.SetInt(keys::kTipoJogo, 1);
-    prefs.SetInt(keys::kNumPlayer, 1);
-    prefs.SetString(keys::kIdLanguage, "English");
-  }
-
-  // Loads "Game"; with `waitForOpening` runs until the opening is over: every seed object made
-  // and the hands in.
-  void Start(bool waitForOpening = true, http::Http* http = nullptr) {
-    engine = std::make_unique<engine::Engine>(engine::Services{&prefs, &dataFolder, http});
-    engine->scenes().Register(scene::kGameSceneName, [this](engine::Engine& e, engine::SceneObject& root) {
-      game = scene::BuildGameScene(e, root);
-      ++gameLoads;
-    });
-    engine->LoadScene(scene::kGameSceneName);
-    if (waitForOpening) {
-      ASSERT_TRUE(engine->RunUntil(
-          [this] { return game.pieces.managerPiece->SeedsComplete() && game.world.Maos[0]->activeSelf(); },
-          20, kFrame));
-      engine->RunFor(0.5, kFrame);
-    }
-  }
-
   // Puts a position on the board as if the match had reached it, with the seed objects laid out
   // to follow it.
   void SetPosition(const Position& position) {
@@ -84,14 +54,7 @@ class SecaMatchFixture : public ::testing::Test {
   // Taps the pit object as a touch would, and runs until the move it started is over. False when
   // the tap started no move.
   bool Play(int row, int pit) {
-    engine::SceneObject* object = engine->Find(std::to_string(row) + "-" + std::to_string(pit));
-    EXPECT_NE(object, nullptr);
-    if (!object) return false;
-    engine->QueueTap(*object);
-    engine->Step(kFrame);
-    if (!Moving()) return false;
-    EXPECT_TRUE(engine->RunUntil([this] { return !Moving(); }, 60, kFrame));
-    return true;
+    return PlayMove(row, pit, 60, [this] { return Moving(); });
   }
 
   bool Moving() const { return game.regraSeca->IsRunning("MoverPedras"); }
@@ -102,8 +65,6 @@ class SecaMatchFixture : public ::testing::Test {
     engine->Step(kFrame);
   }
 
-  static bool Shown(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
-
   // The seed objects in each pit, in the layout of Board.
   Board SeedObjects() const {
     Board b;
@@ -111,16 +72,6 @@ class SecaMatchFixture : public ::testing::Test {
       b[ring / 6][ring % 6] = static_cast<int>(OruManager::SeedsIn(game.pieces.oruManager->Pit(ring)).size());
     return b;
   }
-  int SeedObjectsPutAway() const {
-    return static_cast<int>(OruManager::SeedsIn(game.world.PedrasComidas).size());
-  }
-
-  TempDir dataDir;
-  files::DataFolder dataFolder;
-  preferences::MemoryPreferences prefs;
-  std::unique_ptr<engine::Engine> engine;
-  scene::GameScene game;
-  int gameLoads = 0;
 };
 
 }  // namespace tabuleiro::tests
