@@ -1,8 +1,8 @@
 #pragma once
 
 #include <ostream>
-#include <string>
-#include <vector>
+
+#include "app/ScriptedRun.h"
 
 namespace tabuleiro {
 class RulesNuvi;
@@ -13,34 +13,22 @@ class Engine;
 
 namespace tabuleiro::app {
 
-// Plays a loaded Nuvi game scene by taps, as fast as the engine can step, and reports on `out`
-// one JSON object per line: each move once it and all it set off (captures, the sweep, the next
-// round's set-up) are done, each tap the rules ignored, and the result, always the last line. A
-// tap waits until the rules take a touch from a person again.
-class NuviScriptedMatch {
+// Plays a loaded Nuvi game scene by taps and reports each move once it and all it set off
+// (captures, the sweep, the next round's set-up) are done, each tap the rules ignored, and the
+// result. A tap waits until the rules take a touch from a person again.
+class NuviScriptedMatch : public ScriptedRun {
  public:
-  NuviScriptedMatch(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
-
-  // 0 when the run went as scripted (whether or not the match ended), 1 when the game stopped
-  // answering.
-  int Play(const std::vector<std::string>& taps);
+  NuviScriptedMatch(engine::Engine& engine, std::ostream& out) : ScriptedRun(engine, out) {}
 
  private:
-  enum class Wait { InputOpen, MatchOver, Stuck };
+  void Prepare() override;
+  void AfterFrame() override;
+  bool InputOpen() const override;
+  bool TapIgnored(int iteracoesBefore) const override;
 
-  Wait WaitForInput();
-  void Step();
-  void ReportMoves();
-  // "win", "lose" or "draw" when a result panel is shown; empty otherwise.
-  std::string ShownResult() const;
-  // A person may touch a pit now.
-  bool InputOpen() const;
   RulesNuvi* Rules() const;
 
-  engine::Engine& engine_;
-  std::ostream& out_;
   int movesReported_ = 0;
-  std::string result_;  // the result line, once the match is over
 };
 
 }  // namespace tabuleiro::app
