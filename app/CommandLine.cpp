@@ -54,6 +54,15 @@ int ArgumentReader::IntValue(std::string_view option, int min, int max) {
   return *value;
 }
 
+std::vector<int> ArgumentReader::CountsValue(std::string_view option, std::size_t count, int min, int max) {
+  std::vector<int> counts = ParseIntList(option, Value(option), min, max);
+  if (counts.size() != count) {
+    throw UsageError(std::string(option) + " takes " + std::to_string(count) + " counts, not " +
+                     std::to_string(counts.size()));
+  }
+  return counts;
+}
+
 double ArgumentReader::NumberValue(std::string_view option, double min, double max) {
   std::string text = Value(option);
   double value = 0;

@@ -28,6 +28,8 @@ class ArgumentReader {
   std::string Value(std::string_view option);
   int IntValue(std::string_view option, int min, int max);
   double NumberValue(std::string_view option, double min, double max);
+  // The value as exactly `count` comma-separated integers, each within [min, max].
+  std::vector<int> CountsValue(std::string_view option, std::size_t count, int min, int max);
   // The argument just read is not an option of this command.
   [[noreturn]] static void Unknown(const std::string& argument);
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/SearchLines.h"
 #include "opponents/NuviSearch.h"
 
 namespace tabuleiro::app {
@@ -25,12 +26,6 @@ Options:
   --help               print this help
 )";
 
-std::string Json(const NuviRings& rings) {
-  std::string text = "[";
-  for (int r : rings) text += (text.size() > 1 ? "," : "") + std::to_string(r);
-  return text + "]";
-}
-
 }  // namespace
 
 int RunNuviSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
@@ -44,9 +39,7 @@ int RunNuviSearchCommand(std::vector<std::string> arguments, std::ostream& out) 
       return 0;
     }
     if (argument == "--board") {
-      const std::vector<int> counts = ParseIntList(argument, reader.Value(argument), 0, 48);
-      if (counts.size() != 12)
-        throw UsageError("--board takes 12 counts, not " + std::to_string(counts.size()));
+      const std::vector<int> counts = reader.CountsValue(argument, 12, 0, 48);
       for (std::size_t i = 0; i < 12; ++i) request.clonevalores[i] = counts[i];
       board = true;
     } else if (argument == "--conquista") {
@@ -75,8 +68,7 @@ int RunNuviSearchCommand(std::vector<std::string> arguments, std::ostream& out) 
     throw UsageError("player 1 (the computer) has no seed in its pits");
 
   const NuviSearchResult result = NuviSearch().Search(request);
-  out << "{\"limite\":" << result.limite << ",\"melhor\":" << result.melhor
-      << ",\"melhores\":" << Json(result.melhores) << "}\n";
+  PrintChoice(out, result.limite, result.melhor, result.melhores);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/NuviSearchCommand.h"
+#include "app/SearchLines.h"
 #include "core/PiaSowing.h"
 #include "core/SecaSowing.h"
 #include "opponents/PiaSearch.h"
@@ -38,12 +39,6 @@ Options:
   --table FILE       Seca: learned position values to search with (a transpositiontable.json)
   --help             print this help
 )";
-
-std::string Json(const SecaColumns& columns) {
-  std::string text = "[";
-  for (int c : columns) text += (text.size() > 1 ? "," : "") + std::to_string(c);
-  return text + "]";
-}
 
 // Why row 1 may play no pit of `board`, or nullptr when it may play one.
 const char* WhyNoMove(const SecaGrid& board) {
@@ -82,10 +77,9 @@ int SearchPia(const SecaGrid& board, int nivel, std::ostream& out) {
   }
   const PiaSearchResult result = PiaSearch().Search(board, nivel);
   if (!result.searched) {
-    out << "{\"candidates\":" << Json(result.candidates) << "}\n";
+    PrintCandidates(out, result.candidates);
   } else {
-    out << "{\"limite\":" << result.limite << ",\"melhor\":" << result.melhor
-        << ",\"melhores\":" << Json(result.melhores) << "}\n";
+    PrintChoice(out, result.limite, result.melhor, result.melhores);
   }
   return 0;
 }
@@ -113,15 +107,11 @@ int RunSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
       return 0;
     }
     if (argument == "--board") {
-      const std::vector<int> counts = ParseIntList(argument, reader.Value(argument), 0, 48);
-      if (counts.size() != 12)
-        throw UsageError("--board takes 12 counts, not " + std::to_string(counts.size()));
+      const std::vector<int> counts = reader.CountsValue(argument, 12, 0, 48);
       for (int i = 0; i < 12; ++i) request.saveNumOru[i / 6][i % 6] = counts[static_cast<std::size_t>(i)];
       board = true;
     } else if (argument == "--captured") {
-      const std::vector<int> counts = ParseIntList(argument, reader.Value(argument), 0, 48);
-      if (counts.size() != 2)
-        throw UsageError("--captured takes 2 counts, not " + std::to_string(counts.size()));
+      const std::vector<int> counts = reader.CountsValue(argument, 2, 0, 48);
       request.numPedras[0] = counts[0];
       request.numPedras[1] = counts[1];
       captured = true;
@@ -165,10 +155,9 @@ int RunSearchCommand(std::vector<std::string> arguments, std::ostream& out) {
   const SecaSearchResult result =
       table.WithEntries([&](const PackedPositionMap& learned) { return search.Choose(request, learned); });
   if (!result.searched) {
-    out << "{\"candidates\":" << Json(result.candidates) << "}\n";
+    PrintCandidates(out, result.candidates);
   } else {
-    out << "{\"limite\":" << result.limite << ",\"melhor\":" << result.melhor
-        << ",\"melhores\":" << Json(result.melhores) << ",\"value\":" << result.value << "}\n";
+    PrintChoice(out, result.limite, result.melhor, result.melhores, result.value);
   }
   return 0;
 }
