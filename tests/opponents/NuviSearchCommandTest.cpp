@@ -1,20 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/SearchCommand.h"
+#include "tests/opponents/SearchCommandRun.h"
 
 namespace tabuleiro::app {
 namespace {
 
-std::string Search(std::vector<std::string> arguments) {
-  std::ostringstream out;
-  EXPECT_EQ(RunSearchCommand(std::move(arguments), out), 0);
-  return out.str();
-}
+using tests::ExpectUsageError;
+using tests::Search;
 
 TEST(NuviSearchCommandTest, PrintsTheChoiceAsOneLineOfJson) {
   EXPECT_EQ(Search({"nuvi", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--conquista", "6", "--boardseeds", "48",
@@ -46,11 +43,7 @@ TEST(NuviSearchCommandTest, BadArgumentsAreUsageErrors) {
        "2"},
       {"nuvi", "--table", "x"},
   };
-  for (const std::vector<std::string>& arguments : bad) {
-    std::ostringstream out;
-    EXPECT_THROW(RunSearchCommand(arguments, out), UsageError) << arguments[2];
-    EXPECT_EQ(out.str(), "");
-  }
+  for (const std::vector<std::string>& arguments : bad) ExpectUsageError(arguments, arguments[2]);
 }
 
 }  // namespace

@@ -8,16 +8,14 @@
 #include "app/BenchCommand.h"
 #include "app/CommandLine.h"
 #include "app/SearchCommand.h"
+#include "tests/opponents/SearchCommandRun.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::app {
 namespace {
 
-std::string Search(std::vector<std::string> arguments) {
-  std::ostringstream out;
-  EXPECT_EQ(RunSearchCommand(std::move(arguments), out), 0);
-  return out.str();
-}
+using tests::ExpectUsageError;
+using tests::Search;
 
 const std::vector<std::string> kMidGame = {
     "seca", "--board", "7,2,0,7,0,2,7,3,2,9,8,1", "--captured", "0,0", "--moves", "8", "--level"};
@@ -98,11 +96,8 @@ TEST(SearchCommandTest, BadArgumentsAreUsageErrors) {
       {"seca", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--captured", "0,0", "--moves", "0", "--level", "1",
        "--fast"},
   };
-  for (const std::vector<std::string>& arguments : bad) {
-    std::ostringstream out;
-    EXPECT_THROW(RunSearchCommand(arguments, out), UsageError) << (arguments.empty() ? "" : arguments.back());
-    EXPECT_EQ(out.str(), "");
-  }
+  for (const std::vector<std::string>& arguments : bad)
+    ExpectUsageError(arguments, arguments.empty() ? "" : arguments.back());
 }
 
 TEST(SearchCommandTest, SearchesAPiaPosition) {
@@ -127,11 +122,7 @@ TEST(SearchCommandTest, BadPiaArgumentsAreUsageErrors) {
       {"pia", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--level", "1", "--moves", "3"},
       {"nuvi", "--board", "4,4,4,4,4,4,4,4,4,4,4,4", "--level", "1"},
   };
-  for (const std::vector<std::string>& arguments : bad) {
-    std::ostringstream out;
-    EXPECT_THROW(RunSearchCommand(arguments, out), UsageError) << arguments[2];
-    EXPECT_EQ(out.str(), "");
-  }
+  for (const std::vector<std::string>& arguments : bad) ExpectUsageError(arguments, arguments[2]);
 }
 
 TEST(BenchCommandTest, EndsWithTheNodeCountAndTheRate) {
