@@ -9,18 +9,8 @@ namespace tabuleiro {
 namespace {
 
 using tests::Board;
-
-void Load(SecaGrid& grid, const Board& rows) {
-  for (int p = 0; p < 2; ++p)
-    for (int k = 0; k < 6; ++k) grid[p][k] = rows[p][k];
-}
-
-Board Read(const SecaGrid& grid) {
-  Board rows{};
-  for (int p = 0; p < 2; ++p)
-    for (int k = 0; k < 6; ++k) rows[p][k] = grid[p][k];
-  return rows;
-}
+using tests::Load;
+using tests::Read;
 
 struct MoveCase {
   std::string name;

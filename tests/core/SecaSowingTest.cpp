@@ -5,25 +5,14 @@
 #include <string>
 
 #include "core/SecaSowing.h"
+#include "tests/core/LiveBoard.h"
 
 namespace tabuleiro {
 namespace {
 
-using Rows = std::array<std::array<int, 6>, 2>;
-
-void Load(SecaGrid& grid, const Rows& rows) {
-  for (int p = 0; p < 2; ++p) {
-    for (int k = 0; k < 6; ++k) grid[p][k] = rows[p][k];
-  }
-}
-
-Rows Read(const SecaGrid& grid) {
-  Rows rows{};
-  for (int p = 0; p < 2; ++p) {
-    for (int k = 0; k < 6; ++k) rows[p][k] = grid[p][k];
-  }
-  return rows;
-}
+using Rows = tests::Board;
+using tests::Load;
+using tests::Read;
 
 struct MoveCase {
   std::string name;

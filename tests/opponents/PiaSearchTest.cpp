@@ -19,11 +19,7 @@ namespace tabuleiro {
 namespace {
 
 using tests::Board;
-
-void Load(SecaGrid& grid, const Board& rows) {
-  for (int p = 0; p < 2; ++p)
-    for (int k = 0; k < 6; ++k) grid[p][k] = rows[p][k];
-}
+using tests::Load;
 
 std::string Describe(const SecaGrid& board) {
   std::string text;
