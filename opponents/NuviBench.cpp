@@ -30,15 +30,6 @@ const BenchPosition kPositions[] = {
     {{2, 5, 3, 0, 1, 6, 2, 0, 7, 3, 1, 2}, 9},
 };
 
-NuviSearchRequest Request(const NuviBoard& board, int conquista, int limite) {
-  NuviSearchRequest request;
-  request.clonevalores = board;
-  request.cloneboardSeeds = std::accumulate(board.begin(), board.end(), 0);
-  request.conquista = conquista;
-  request.limite = limite;
-  return request;
-}
-
 std::string Describe(const NuviSearchRequest& position) {
   std::string text = "board";
   for (int seeds : position.clonevalores) text += " " + std::to_string(seeds);
@@ -92,6 +83,15 @@ double Milliseconds(Search&& search) {
 }
 
 }  // namespace
+
+NuviSearchRequest NuviBench::Request(const NuviBoard& board, int conquista, int limite) {
+  NuviSearchRequest request;
+  request.clonevalores = board;
+  request.cloneboardSeeds = std::accumulate(board.begin(), board.end(), 0);
+  request.conquista = conquista;
+  request.limite = limite;
+  return request;
+}
 
 std::vector<NuviSearchRequest> NuviBench::Positions(int limite) {
   std::vector<NuviSearchRequest> positions;

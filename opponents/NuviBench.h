@@ -14,6 +14,9 @@ class NuviBench {
  public:
   static std::vector<NuviSearchRequest> Positions(int limite);
 
+  // A round position searched at `limite` plies, all the board's seeds in play.
+  static NuviSearchRequest Request(const NuviBoard& board, int conquista, int limite);
+
   // Positions met by the computer (row 1, to move) in `games` whole matches over rounds, played by
   // the search at 4 plies with one move in four drawn at random, from a fixed random seed.
   static std::vector<NuviSearchRequest> GamePositions(int games, std::uint32_t seed, int limite);

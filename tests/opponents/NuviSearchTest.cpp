@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <random>
 #include <vector>
 
@@ -10,15 +9,6 @@
 
 namespace tabuleiro {
 namespace {
-
-NuviSearchRequest Position(const NuviBoard& board, int conquista, int limite) {
-  NuviSearchRequest request;
-  request.clonevalores = board;
-  request.cloneboardSeeds = std::accumulate(board.begin(), board.end(), 0);
-  request.conquista = conquista;
-  request.limite = limite;
-  return request;
-}
 
 std::vector<int> Rings(const NuviRings& rings) {
   return std::vector<int>(rings.begin(), rings.end());
@@ -70,7 +60,8 @@ TEST_P(NuviSearchBehaviour, RootValuesAndTheMovesKept) {
       {"PassMovesAgain", {0, 0, 0, 0, 0, 0, 1, 0, 3, 0, 4, 0}, 6, 3, 8, {6}},
   };
   for (const RootCase& c : cases) {
-    const NuviSearchResult result = SearchWith(GetParam(), Position(c.board, c.conquista, c.limite));
+    const NuviSearchResult result =
+        SearchWith(GetParam(), NuviBench::Request(c.board, c.conquista, c.limite));
     EXPECT_EQ(result.limite, c.limite) << c.name;
     EXPECT_EQ(result.melhor, c.melhor) << c.name;
     EXPECT_EQ(Rings(result.melhores), c.melhores) << c.name;
@@ -79,12 +70,13 @@ TEST_P(NuviSearchBehaviour, RootValuesAndTheMovesKept) {
 
 TEST_P(NuviSearchBehaviour, MovesPastTheLiftLimitAreNeverChosen) {
   // Ring 11 relays without end on this board; rings 7, 9 and 10 end.
-  const NuviSearchResult some = SearchWith(GetParam(), Position({2, 0, 1, 0, 2, 1, 0, 1, 0, 5, 1, 3}, 6, 10));
+  const NuviSearchResult some =
+      SearchWith(GetParam(), NuviBench::Request({2, 0, 1, 0, 2, 1, 0, 1, 0, 5, 1, 3}, 6, 10));
   EXPECT_FALSE(Rings(some.melhores).empty());
   for (int r : some.melhores) EXPECT_NE(r, 11);
   // With ring 11 its only pit, player 1 has no move the search can value.
   const NuviSearchResult none =
-      SearchWith(GetParam(), Position({0, 2, 1, 0, 2, 1, 0, 2, 1, 0, 1, 2}, 11, 10));
+      SearchWith(GetParam(), NuviBench::Request({0, 2, 1, 0, 2, 1, 0, 2, 1, 0, 1, 2}, 11, 10));
   EXPECT_TRUE(Rings(none.melhores).empty());
   EXPECT_EQ(none.melhor, -1500);
 }
@@ -101,7 +93,7 @@ TEST(NuviSearchAgreement, SameChoiceOnBenchGameAndRandomPositions) {
     NuviBoard board{};
     const int seeds = 8 + 4 * static_cast<int>(random() % 11);
     for (int s = 0; s < seeds; ++s) ++board[random() % 12];
-    positions.push_back(Position(board, 1 + static_cast<int>(random() % 11), i % 3 == 0 ? 4 : 10));
+    positions.push_back(NuviBench::Request(board, 1 + static_cast<int>(random() % 11), i % 3 == 0 ? 4 : 10));
   }
   ASSERT_GT(positions.size(), 300u);
   NuviSearch fast;
