@@ -74,6 +74,13 @@ class GameMatchFixture : public ::testing::Test {
 
   static bool Shown(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
 
+  // The result panel the totals call for, from player 0's side: win, lose or draw.
+  engine::SceneObject* ResultPanel(int total0, int total1) const {
+    return total0 > total1   ? game.canvas.panelWin
+           : total0 < total1 ? game.canvas.panelLose
+                             : game.canvas.panelDraw;
+  }
+
   int SeedObjectsPutAway() const {
     return static_cast<int>(OruManager::SeedsIn(game.world.PedrasComidas).size());
   }

@@ -185,10 +185,7 @@ TEST_F(SecaMatchFixture, TwoPlayersOnOneDevicePlayAWholeMatchByTaps) {
   const int t0 = Master::somaPlayer1;
   const int t1 = Master::somaPlayer2;
   EXPECT_EQ(t0 + t1, 48);
-  engine::SceneObject* panel = t0 > t1   ? game.canvas.panelWin
-                               : t0 < t1 ? game.canvas.panelLose
-                                         : game.canvas.panelDraw;
-  EXPECT_TRUE(Shown(panel));
+  EXPECT_TRUE(Shown(ResultPanel(t0, t1)));
   if (t0 != t1) {
     EXPECT_EQ(prefs.GetInt(keys::kFirstPlayer), t0 > t1 ? 0 : 1);
   }

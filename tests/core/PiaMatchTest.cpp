@@ -58,9 +58,7 @@ TEST_P(PiaMove, LeavesTheBoardTheCapturesTheTurnAndTheSeedObjects) {
       for (int seeds : c.after[static_cast<std::size_t>(row)]) rows[row] += seeds;
     EXPECT_EQ(Master::somaPlayer1, rows[0] + c.captured0);
     EXPECT_EQ(Master::somaPlayer2, rows[1] + c.captured1);
-    EXPECT_TRUE(Shown(Master::somaPlayer1 > Master::somaPlayer2   ? game.canvas.panelWin
-                      : Master::somaPlayer1 < Master::somaPlayer2 ? game.canvas.panelLose
-                                                                  : game.canvas.panelDraw));
+    EXPECT_TRUE(Shown(ResultPanel(Master::somaPlayer1, Master::somaPlayer2)));
   }
 }
 
@@ -289,9 +287,7 @@ TEST_F(PiaMatchFixture, AWholeMatchAgainstTheComputerAtLevelTwoReachesTheResultS
   const int t0 = Master::somaPlayer1;
   const int t1 = Master::somaPlayer2;
   EXPECT_EQ(t0 + t1, 48);
-  EXPECT_TRUE(Shown(t0 > t1   ? game.canvas.panelWin
-                    : t0 < t1 ? game.canvas.panelLose
-                              : game.canvas.panelDraw));
+  EXPECT_TRUE(Shown(ResultPanel(t0, t1)));
   EXPECT_EQ(prefs.GetInt(keys::LocalResult(t0 > t1   ? keys::kVitoria
                                            : t0 < t1 ? keys::kDerrota
                                                      : keys::kEmpate,
