@@ -1,25 +1,13 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
-#include "app/scene/GameScene.h"
 #include "core/ManagerPiece.h"
 #include "core/Master.h"
 #include "core/OruManager.h"
-#include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
 #include "ingame/CanvasInGame.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
-#include "platform/files/DataFolder.h"
-#include "platform/preferences/MemoryPreferences.h"
 #include "tests/core/GameMatchFixture.h"
 #include "tests/core/LiveBoard.h"
-#include "tests/support/TempDir.h"
 
 namespace tabuleiro::tests {
 
