@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/scene/GameScene.h"
+#include "app/scene/MenuScene.h"
 #include "app/scene/TrainingScene.h"
 #include "core/PreferenceKeys.h"
 
@@ -49,6 +50,7 @@ GameSession::GameSession(const std::filesystem::path& dataDir, bool logToStandar
   earlyLines_.clear();
   storeLog_ = StoreLog::kEngine;
   scene::RegisterGameScene(engine_.scenes());
+  scene::RegisterMenuScene(engine_.scenes());
   scene::RegisterTrainingScene(engine_.scenes());
 }
 

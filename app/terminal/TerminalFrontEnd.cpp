@@ -156,6 +156,14 @@ TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
     std::string turn = "Turn: " + whose;
     screen.Put(0, columns - 1 - static_cast<int>(turn.size()), turn, Style::Turn);
   }
+  // A scene with no board (the menu) is its panels and buttons alone.
+  const bool board = std::any_of(view.pits.begin(), view.pits.end(),
+                                 [](const MatchView::Pit& pit) { return pit.object != nullptr; });
+  if (!board) {
+    DrawPanels(screen, view, 2, rows - 2);
+    screen.Put(rows - 1, 1, "letters: press a button   x: quit", Style::Dim);
+    return screen;
+  }
   int boardWidth = 6 * (kCellWidth + 1) + 1;
   int left = (columns - boardWidth) / 2;
   screen.Put(2, left, PlayerLine(view, 1), view.turn == 1 ? Style::Turn : Style::Normal);
