@@ -9,6 +9,7 @@
 #include "app/scene/GameScene.h"
 #include "app/scene/MenuScene.h"
 #include "app/scene/TrainingScene.h"
+#include "app/scene/TutorialScene.h"
 #include "core/PreferenceKeys.h"
 
 namespace tabuleiro::app {
@@ -51,6 +52,7 @@ GameSession::GameSession(const std::filesystem::path& dataDir, bool logToStandar
   storeLog_ = StoreLog::kEngine;
   scene::RegisterGameScene(engine_.scenes());
   scene::RegisterMenuScene(engine_.scenes());
+  scene::RegisterTutorialScene(engine_.scenes());
   scene::RegisterTrainingScene(engine_.scenes());
 }
 

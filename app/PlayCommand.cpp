@@ -10,6 +10,7 @@
 #include "app/NuviScriptedMatch.h"
 #include "app/PitName.h"
 #include "app/ScriptedMatch.h"
+#include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "platform/preferences/Preferences.h"
 
@@ -34,6 +35,9 @@ scene reached as {"scene":"Game"}. PATH is one of:
   offline,VARIANT,1,LEVEL   against the computer at LEVEL 0, 1 or 2 ("offline,seca,1,0")
   offline,VARIANT,2         two people on one device
   offline,again             the menu's bar that repeats the last offline choice
+  tutorial,VARIANT          the variant's tutorial: without --taps the marked pit is tapped each
+                            time, and each speech bubble is reported as {"bubble":N,"text":"..."}
+                            and closed with its button
 
 Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects are named. A tap
 waits until the game takes touches again, also while the computer thinks and moves. One --seed and
@@ -91,7 +95,8 @@ int RunPlayCommand(std::vector<std::string> arguments) {
       ArgumentReader::Unknown(argument);
     }
   }
-  if (!taps) throw UsageError("play needs --taps");
+  const bool tutorial = menu && menu->scene == "Tutorial";
+  if (!taps && !tutorial) throw UsageError("play needs --taps");
   if (menu && options.choiceGiven)
     throw UsageError("--menu chooses the match: leave out --variant, --players and --level");
 
@@ -105,7 +110,10 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   }
   if (session.engine().preferences().GetInt(keys::kTipoJogo) == 2)
     return NuviScriptedMatch(session.engine(), std::cout).Play(*taps);
-  return ScriptedMatch(session.engine(), std::cout).Play(*taps);
+  ScriptedMatch match(session.engine(), std::cout);
+  if (!taps)
+    return match.Play([]() -> std::optional<std::string> { return "0-" + std::to_string(Master::sugestao); });
+  return match.Play(*taps);
 }
 
 }  // namespace tabuleiro::app

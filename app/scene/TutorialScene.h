@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "app/scene/GameScene.h"
+
+namespace tabuleiro {
+class ManagerBubble;
+class SecaTutorial;
+}  // namespace tabuleiro
+
+// The tutorial scene "Tutorial": the game scene with the scripted tutorial beside the rules, its
+// speech bubbles (each in the four languages) and the dimmer over the interface. A bubble's
+// button hides it and lets the tutorial go on.
+namespace tabuleiro::scene {
+
+inline constexpr const char* kTutorialSceneName = "Tutorial";
+
+struct TutorialScene {
+  GameScene game;
+  SecaTutorial* secaTutorial = nullptr;
+  ManagerBubble* managerBubble = nullptr;
+  std::vector<engine::SceneObject*> bubbles;  // "Balao0", ... in the order they are shown
+  engine::SceneObject* dimmer = nullptr;      // "PanelFundo"
+};
+
+TutorialScene BuildTutorialScene(engine::Engine& engine, engine::SceneObject& root);
+
+void RegisterTutorialScene(engine::SceneRegistry& registry);
+
+}  // namespace tabuleiro::scene
