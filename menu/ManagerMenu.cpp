@@ -7,6 +7,7 @@
 
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
+#include "core/StoredValue.h"
 #include "ingame/PanelParts.h"
 #include "menu/ManagerMenuLanguage.h"
 #include "platform/engine/Animator.h"
@@ -183,7 +184,7 @@ void ManagerMenu::ShowMenu(int idMenu) {
       ShowRank(rolesactive);
       break;
     case kMenuProfile:
-      ManagerProfile(engine().preferences().GetInt(keys::kTipoJogo));
+      ManagerProfile(ReadStoredInt(engine(), keys::kTipoJogo, stored::kVariant));
       title = MenuText("Profile");
       break;
     case kMenuTutorial:
@@ -355,7 +356,7 @@ void ManagerMenu::PlayForAtalhoOne() {
 }
 
 void ManagerMenu::PlayForAtalhoTwo() {
-  ChooseLevel(engine().preferences().GetInt(keys::kGLevel));
+  ChooseLevel(ReadStoredInt(engine(), keys::kGLevel, stored::kLevel));
   PlayOffline();
   for (int s = 0; s < 3; ++s) SetShown(SubPanel(kMenuOffline, s), false);
 }
@@ -380,7 +381,7 @@ void ManagerMenu::ShowAllOrFriends(int panelShow) {
 
 void ManagerMenu::ManagerProfile(int roles) {
   preferences::Preferences& prefs = engine().preferences();
-  Master::SetPontoProxLev(roles, prefs);
+  Master::SetPontoProxLev(roles, prefs, engine().log());
   if (managerMenuLanguage) managerMenuLanguage->RewriteTexts(panelProfile);
   // No social-network account is reachable from this build: the local picture and name.
   SetPicture(Part(panelProfile, "Foto"), PhotoNoUser);
@@ -399,8 +400,8 @@ void ManagerMenu::ManagerProfile(int roles) {
   SetPartText(panelProfile, "Modalidade", roles == 0 ? "Pia" : roles == 1 ? MenuText("Seca") : "Nuvi");
   SelectTab(Part(panelProfile, "Tabs"), roles, 3);
 
-  const int c = prefs.GetInt(keys::PerVariant(keys::kPontoLevel, roles));
-  const int d = prefs.GetInt(keys::PerVariant(keys::kPontos, roles));
+  const int c = ReadStoredInt(engine(), keys::PerVariant(keys::kPontoLevel, roles), stored::kCount);
+  const int d = ReadStoredInt(engine(), keys::PerVariant(keys::kPontos, roles), stored::kCount);
   const int e = c == kFirstThreshold ? 0 : static_cast<int>(c / 1.5);
   const float fill = c > e ? static_cast<float>(d - e) / static_cast<float>(c - e) : 0.0f;
   if (engine::SceneObject* bar = Part(panelProfile, "BarraPontos")) {

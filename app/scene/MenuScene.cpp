@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/PreferenceKeys.h"
+#include "core/StoredValue.h"
 #include "menu/ManagerMenu.h"
 #include "menu/ManagerMenuLanguage.h"
 #include "menu/ManagerSoundMenu.h"
@@ -138,7 +139,7 @@ void WireRankAndProfile(const Wiring& on, const MenuScene& scene, engine::Engine
     if (const std::string name = CleanNickName(field->text); !name.empty())
       engine.preferences().SetString(keys::kP1Name, name);
     nickName->SetActive(false);
-    menu.ManagerProfile(engine.preferences().GetInt(keys::kTipoJogo));
+    menu.ManagerProfile(ReadStoredInt(engine, keys::kTipoJogo, stored::kVariant));
   });
 }
 
@@ -173,7 +174,7 @@ void WireClickSound(const MenuScene& scene) {
 }  // namespace
 
 bool VariantPlayable(int variant) {
-  return variant == 1;
+  return variant == 0 || variant == 1;
 }
 
 MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {

@@ -25,7 +25,8 @@ TEST_F(MenuOfflineTest, ChoosingVariantOpponentAndLevelStoresTheKeysAndLoadsTheG
   EXPECT_TRUE(Shown("PanelCabecalho"));
   EXPECT_FALSE(Shown("Group0"));
   EXPECT_EQ(TextOf("Titulo"), "Play Offline");
-  EXPECT_FALSE(Object("ButtonPia").GetComponent<engine::Button>()->interactable);  // no rules for it yet
+  EXPECT_FALSE(Object("ButtonNuvi").GetComponent<engine::Button>()->interactable);  // no rules for it yet
+  EXPECT_TRUE(Object("ButtonPia").GetComponent<engine::Button>()->interactable);
   Press("ButtonSeca");
   EXPECT_FALSE(Shown("Sub0"));
   Press("ButtonOnePlayer");
