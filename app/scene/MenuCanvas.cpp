@@ -141,6 +141,10 @@ SceneObject& AddMainPanel(Builder& b, SceneObject& canvas) {
   SceneObject& main = ui::AddGroup(canvas, "PanelMainMenu");
   main.AddComponent<engine::Animator>();
   SceneObject& group0 = ui::AddGroup(main, "Group0");
+  // The title goes away with the big cards while a menu is open.
+  ui::AddText(group0, "Logo", {80, 30, 900, 120}, "Tabuleiro", 110, colour::kGold, true, Text::Align::Left);
+  ui::AddText(group0, "Subtitulo", {86, 150, 900, 60}, "Pia  \xC2\xB7  Seca  \xC2\xB7  Nuvi", 40,
+              colour::kMuted, false, Text::Align::Left);
   struct BigCard {
     const char* name;
     const char* key;
@@ -448,9 +452,6 @@ MenuCanvas BuildMenuCanvas(SceneObject& root, ManagerMenu& menu, ManagerMenuLang
   Builder b{built.buttons};
 
   ui::AddImage(canvas, "Fundo", {0, 0, 1920, 1080}, kBackground);
-  ui::AddText(canvas, "Logo", {80, 30, 900, 120}, "Tabuleiro", 110, colour::kGold, true, Text::Align::Left);
-  ui::AddText(canvas, "Subtitulo", {86, 150, 900, 60}, "Pia  \xC2\xB7  Seca  \xC2\xB7  Nuvi", 40,
-              colour::kMuted, false, Text::Align::Left);
 
   SceneObject& main = AddMainPanel(b, canvas);
   SceneObject& menus = ui::AddGroup(canvas, "PanelMenus");
