@@ -37,7 +37,12 @@ MenuScript::Path MenuScript::Parse(std::string_view text) {
   };
   if (items.size() == 2 && items[0] == "tutorial") {
     const int v = variant(1);
-    return {{{"ButtonPlayOffline"}, {"ButtonTutorials"}, {kLearnButtons[v]}}, "Tutorial", v};
+    // The introduction's pages, then its play button: Nuvi's has one page more and the button
+    // on its last page.
+    Path path{{{"ButtonPlayOffline"}, {"ButtonTutorials"}, {kLearnButtons[v]}}, "Tutorial", v};
+    for (int page = 0; page < (v == 2 ? 4 : 3); ++page) path.presses.push_back({"ButtonTutorialNext"});
+    path.presses.push_back({v == 2 ? "ButtonTutorialPlayLower" : "ButtonTutorialPlay"});
+    return path;
   }
   if (items.empty() || items[0] != "offline") throw UsageError(kUsage);
   // The repeat bar shows one of its two play buttons, by the last choice's number of players.

@@ -10,6 +10,7 @@
 #include "app/NuviScriptedMatch.h"
 #include "app/PitName.h"
 #include "app/ScriptedMatch.h"
+#include "app/scene/MenuScene.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "platform/preferences/Preferences.h"
@@ -99,6 +100,8 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   if (!taps && !tutorial) throw UsageError("play needs --taps");
   if (menu && options.choiceGiven)
     throw UsageError("--menu chooses the match: leave out --variant, --players and --level");
+  if (tutorial && !scene::TutorialAvailable(menu->variant))
+    throw UsageError("only the seca tutorial is in this version");
 
   GameSession session(options.dataDir, options.verbose, options.seed);
   if (menu) {

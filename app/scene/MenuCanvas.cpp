@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/scene/CanvasWidgets.h"
+#include "ingame/ManagerLanguageTutorial.h"
 #include "menu/LocalizedText.h"
 #include "menu/ManagerMenu.h"
 #include "menu/ManagerMenuLanguage.h"
@@ -363,6 +364,31 @@ SceneObject& AddTutorialMenu(Builder& b, SceneObject& menus) {
   return menu;
 }
 
+// Menu 8: the pages that introduce a tutorial, over the tutorial menu.
+void AddTutorialIntro(Builder& b, SceneObject& menus, ManagerLanguageTutorial& intro) {
+  SceneObject& menu = b.MenuCard(menus, ManagerMenu::kMenuInfoTutorial);
+  SceneObject& pages = ui::AddGroup(menu, "InfoPages");
+  for (const auto& [name, y] : {std::pair{"Upper", 50.0f}, std::pair{"Lower", 300.0f}}) {
+    SceneObject& half = ui::AddGroup(pages, name);
+    ui::AddText(half, "Text", {90, y, 880, 230}, "", 42, colour::kCream, false, Text::Align::Left);
+    ui::AddImage(half, "Picture", {1040, y, 460, 230}, colour::kCardLight, 24);
+  }
+  SceneObject& play = ui::AddGroup(*pages.Child(1), "PlayGroup");
+  b.Button(play, "ButtonTutorialPlayLower", {620, 590, 360, 100}, colour::kGreen, "", 44);
+  play.SetActive(false);
+  SceneObject& closing = ui::AddGroup(menu, "InfoClosing");
+  ui::AddText(closing, "Text", {150, 130, 1300, 280}, "", 46, colour::kCream);
+  b.Button(closing, "ButtonTutorialPlay", {620, 440, 360, 110}, colour::kGreen, "", 48);
+  closing.SetActive(false);
+  intro.panelTwo = &pages;
+  intro.panelOne = &closing;
+  intro.buttonPrevious =
+      b.Button(menu, "ButtonTutorialPrevious", {60, 600, 180, 90}, colour::kBrown, "<", 52).button;
+  intro.buttonNext =
+      b.Button(menu, "ButtonTutorialNext", {1360, 600, 180, 90}, colour::kBrown, ">", 52).button;
+  b.Button(menu, "ButtonTutorialInfoClose", {1490, 24, 86, 86}, colour::kBrown, "X", 40);
+}
+
 SceneObject& AddSettingsMenu(Builder& b, SceneObject& menus, SceneObject*& languageEntry) {
   SceneObject& menu = b.MenuCard(menus, ManagerMenu::kMenuSettings);
   SceneObject& language =
@@ -443,8 +469,9 @@ engine::Button* MenuCanvas::Named(const std::string& name) const {
   return nullptr;
 }
 
-MenuCanvas BuildMenuCanvas(SceneObject& root, ManagerMenu& menu, ManagerMenuLanguage& language,
-                           ManagerSoundMenu& sound) {
+MenuCanvas BuildMenuCanvas(SceneObject& root, const MenuComponents& components) {
+  ManagerMenu& menu = components.menu;
+  ManagerMenuLanguage& language = components.language;
   MenuCanvas built;
   SceneObject& canvas = root.AddChild("Canvas");
   canvas.AddComponent<engine::Canvas>();
@@ -461,6 +488,9 @@ MenuCanvas BuildMenuCanvas(SceneObject& root, ManagerMenu& menu, ManagerMenuLang
   SceneObject& tutorial = AddTutorialMenu(b, menus);
   SceneObject* languageEntry = nullptr;
   SceneObject& settings = AddSettingsMenu(b, menus, languageEntry);
+  AddTutorialIntro(b, menus, components.tutorialIntro);
+  components.tutorialIntro.managerMenu = &menu;
+  components.tutorialIntro.managerMenuLanguage = &language;
   const Header header = AddHeader(b, canvas);
 
   built.panelLanguage = &AddLanguagePanel(b, canvas, language);
@@ -510,7 +540,7 @@ MenuCanvas BuildMenuCanvas(SceneObject& root, ManagerMenu& menu, ManagerMenuLang
   language.buttonDisabled = kNotSelected;
   language.settingsLanguageButton = languageEntry;
 
-  sound.panelSettigs = &settings;
+  components.sound.panelSettigs = &settings;
   return built;
 }
 

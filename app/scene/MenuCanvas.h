@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace tabuleiro {
+class ManagerLanguageTutorial;
 class ManagerMenu;
 class ManagerMenuLanguage;
 class ManagerSoundMenu;
@@ -41,8 +42,15 @@ struct MenuCanvas {
   engine::InputField* nickNameField = nullptr;
 };
 
-// Builds "Canvas" under `root` and sets the scene references of the three menu components.
-MenuCanvas BuildMenuCanvas(engine::SceneObject& root, ManagerMenu& menu, ManagerMenuLanguage& language,
-                           ManagerSoundMenu& sound);
+// The components whose scene references the canvas sets.
+struct MenuComponents {
+  ManagerMenu& menu;
+  ManagerMenuLanguage& language;
+  ManagerSoundMenu& sound;
+  ManagerLanguageTutorial& tutorialIntro;
+};
+
+// Builds "Canvas" under `root` and sets the scene references of the menu's components.
+MenuCanvas BuildMenuCanvas(engine::SceneObject& root, const MenuComponents& components);
 
 }  // namespace tabuleiro::scene

@@ -6,6 +6,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
+#include "ingame/ManagerLanguageTutorial.h"
 #include "menu/ManagerMenu.h"
 #include "menu/ManagerMenuLanguage.h"
 #include "menu/ManagerSoundMenu.h"
@@ -76,6 +77,7 @@ void WireMain(const Wiring& on, const MenuScene& scene) {
 
 void WireOffline(const Wiring& on, const MenuScene& scene) {
   ManagerMenu& menu = *scene.managerMenu;
+  ManagerLanguageTutorial& intro = *scene.managerLanguageTutorial;
   const std::pair<const char*, int> variants[] = {{"ButtonPia", 0}, {"ButtonSeca", 1}, {"ButtonNuvi", 2}};
   for (const auto& [name, variant] : variants) {
     if (engine::Button* button = scene.canvas.Named(name)) button->interactable = VariantPlayable(variant);
@@ -107,9 +109,17 @@ void WireOffline(const Wiring& on, const MenuScene& scene) {
   const std::pair<const char*, int> tutorials[] = {
       {"ButtonLearnPia", 0}, {"ButtonLearnSeca", 1}, {"ButtonLearnNuvi", 2}};
   for (const auto& [name, variant] : tutorials) {
-    if (engine::Button* button = scene.canvas.Named(name)) button->interactable = VariantPlayable(variant);
-    on.On(name, [&menu, variant] { menu.LoadTutorial(variant); });
+    if (engine::Button* button = scene.canvas.Named(name)) button->interactable = TutorialAvailable(variant);
+    on.On(name, [&menu, &intro, variant] {
+      intro.InfoTutorial(variant);
+      menu.ShowInfoTutorial(variant);
+    });
   }
+  on.On("ButtonTutorialNext", [&intro] { intro.Next(); });
+  on.On("ButtonTutorialPrevious", [&intro] { intro.Previous(); });
+  on.On("ButtonTutorialInfoClose", [&menu] { menu.CloseInfoTutorial(); });
+  for (const char* play : {"ButtonTutorialPlay", "ButtonTutorialPlayLower"})
+    on.On(play, [&intro] { intro.LoadingTutorial(); });
 }
 
 void WireRankAndProfile(const Wiring& on, const MenuScene& scene, engine::Engine& engine) {
@@ -177,6 +187,10 @@ bool VariantPlayable(int variant) {
   return variant == 0 || variant == 1;
 }
 
+bool TutorialAvailable(int variant) {
+  return variant == 1;
+}
+
 MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {
   MenuScene scene;
   scene.managerObject = &root.AddChild("ManagerMenu");
@@ -184,8 +198,9 @@ MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {
   scene.managerMenuLanguage = &scene.managerObject->AddComponent<ManagerMenuLanguage>();
   engine::SceneObject& soundObject = root.AddChild("SoundMenu");
   scene.managerSoundMenu = &soundObject.AddComponent<ManagerSoundMenu>();
-  scene.canvas =
-      BuildMenuCanvas(root, *scene.managerMenu, *scene.managerMenuLanguage, *scene.managerSoundMenu);
+  scene.managerLanguageTutorial = &scene.managerObject->AddComponent<ManagerLanguageTutorial>();
+  scene.canvas = BuildMenuCanvas(root, {*scene.managerMenu, *scene.managerMenuLanguage,
+                                        *scene.managerSoundMenu, *scene.managerLanguageTutorial});
 
   const Wiring on(scene);
   WireMain(on, scene);

@@ -16,14 +16,17 @@ namespace tabuleiro::scene {
 
 inline constexpr const char* kMenuSceneName = "Menu";
 
-// The variants whose rules this build plays; the others' buttons cannot be pressed.
+// The variants whose rules this build plays, and those whose tutorial it has; the others' buttons
+// cannot be pressed.
 bool VariantPlayable(int variant);
+bool TutorialAvailable(int variant);
 
 struct MenuScene {
   engine::SceneObject* managerObject = nullptr;  // "ManagerMenu"
   ManagerMenu* managerMenu = nullptr;
   ManagerMenuLanguage* managerMenuLanguage = nullptr;
   ManagerSoundMenu* managerSoundMenu = nullptr;
+  ManagerLanguageTutorial* managerLanguageTutorial = nullptr;
   MenuCanvas canvas;
 };
 

@@ -162,7 +162,10 @@ TEST_F(MenuOfflineTest, ATutorialKeepsTheChoicesAndTheMenuGivesThemBack) {
   Press("ButtonPlayOffline");
   Press("ButtonTutorials");
   EXPECT_EQ(TextOf("Titulo"), "Tutorial");
+  EXPECT_FALSE(Object("ButtonLearnPia").GetComponent<engine::Button>()->interactable);  // no script yet
   Press("ButtonLearnSeca");
+  for (int page = 0; page < 3; ++page) Press("ButtonTutorialNext");
+  Press("ButtonTutorialPlay");
   EXPECT_EQ(prefs.GetInt(keys::kNumPlayer), 3);
   EXPECT_EQ(prefs.GetInt(keys::kTutorial), 2);
   EXPECT_EQ(prefs.GetInt(keys::kFirstPlayer), 0);
@@ -179,6 +182,33 @@ TEST_F(MenuOfflineTest, ATutorialKeepsTheChoicesAndTheMenuGivesThemBack) {
   EXPECT_EQ(prefs.GetInt(keys::kNumPlayer), 1);
   EXPECT_EQ(prefs.GetInt(keys::kGLevel), 2);
   EXPECT_EQ(prefs.GetInt(keys::kGameOrtutorial), 0);
+}
+
+TEST_F(MenuOfflineTest, TheSecaIntroductionTurnsItsPagesToTheClosingOne) {
+  Start();
+  Press("ButtonPlayOffline");
+  Press("ButtonTutorials");
+  Press("ButtonLearnSeca");
+  ASSERT_TRUE(Shown("Menu8"));
+  EXPECT_EQ(TextBelow("Upper", "Text").rfind("Seca is played", 0), 0u);
+  EXPECT_EQ(TextBelow("Lower", "Text").rfind("The row nearest", 0), 0u);
+  Press("ButtonTutorialNext");
+  EXPECT_EQ(TextBelow("Upper", "Text").rfind("On your turn", 0), 0u);
+  Press("ButtonTutorialNext");
+  Press("ButtonTutorialNext");
+  EXPECT_TRUE(Shown("InfoClosing"));
+  EXPECT_FALSE(Shown("InfoPages"));
+  EXPECT_EQ(TextBelow("InfoClosing", "Text").rfind("You capture more than half", 0), 0u);
+  EXPECT_EQ(TextOf("ButtonTutorialPlay"), "Play");
+  EXPECT_FALSE(Object("ButtonTutorialNext").GetComponent<engine::Button>()->interactable);
+  Press("ButtonTutorialPrevious");
+  EXPECT_TRUE(Shown("InfoPages"));
+  EXPECT_EQ(TextBelow("Upper", "Text").rfind("When your last seed", 0), 0u);  // page 2
+  EXPECT_TRUE(Object("ButtonTutorialNext").GetComponent<engine::Button>()->interactable);
+  Press("ButtonTutorialInfoClose");
+  EXPECT_FALSE(Shown("Menu8"));
+  EXPECT_TRUE(Shown("Menu4"));
+  EXPECT_FALSE(engine->log().Contains("no text"));
 }
 
 TEST_F(MenuOfflineTest, OnlineStoreAndVideoShowTheNoNetworkPanelAndFriendsTheNoSocialNetworkOne) {
