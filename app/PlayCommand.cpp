@@ -36,7 +36,7 @@ scene reached as {"scene":"Game"}. PATH is one of:
   offline,VARIANT,1,LEVEL   against the computer at LEVEL 0, 1 or 2 ("offline,seca,1,0")
   offline,VARIANT,2         two people on one device
   offline,again             the menu's bar that repeats the last offline choice
-  tutorial,VARIANT          the variant's tutorial: without --taps the marked pit is tapped each
+  tutorial,pia|seca         the variant's tutorial: without --taps the marked pit is tapped each
                             time, and each speech bubble is reported as {"bubble":N,"text":"..."}
                             and closed with its button
 
@@ -101,7 +101,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   if (menu && options.choiceGiven)
     throw UsageError("--menu chooses the match: leave out --variant, --players and --level");
   if (tutorial && !scene::TutorialAvailable(menu->variant))
-    throw UsageError("only the seca tutorial is in this version");
+    throw UsageError("only the pia and seca tutorials are in this version");
 
   GameSession session(options.dataDir, options.verbose, options.seed);
   if (menu) {

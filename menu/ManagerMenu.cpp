@@ -262,8 +262,8 @@ void ManagerMenu::PlayOffline() {
   SetShown(SubPanel(kMenuOffline, 3), true);
   engine().preferences().SetInt(keys::kTutorial, 0);
   FillPlayerCards();
-  StopRoutine("LoadGame");
-  StartRoutine(LoadGameInBackground(), "LoadGame");
+  // One load at a time: a second press while the game loads changes nothing.
+  if (!IsRunning("LoadGame")) StartRoutine(LoadGameInBackground(), "LoadGame");
 }
 
 void ManagerMenu::FillPlayerCards() {

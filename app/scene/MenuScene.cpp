@@ -20,8 +20,6 @@ namespace tabuleiro::scene {
 
 namespace {
 
-constexpr std::size_t kMaxNickName = 20;
-
 class Wiring {
  public:
   Wiring(const MenuScene& scene) : scene_(scene) {}
@@ -35,12 +33,13 @@ class Wiring {
   const MenuScene& scene_;
 };
 
-// A nickname as typed: spaces around it dropped; empty when nothing is left.
+// A nickname as typed (the field keeps it to its character limit): spaces around it dropped;
+// empty when nothing is left.
 std::string CleanNickName(const std::string& typed) {
   const std::size_t first = typed.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   const std::size_t last = typed.find_last_not_of(" \t");
-  return typed.substr(first, last - first + 1).substr(0, kMaxNickName);
+  return typed.substr(first, last - first + 1);
 }
 
 void WireMain(const Wiring& on, const MenuScene& scene) {
@@ -188,7 +187,7 @@ bool VariantPlayable(int variant) {
 }
 
 bool TutorialAvailable(int variant) {
-  return variant == 1;
+  return variant == 0 || variant == 1;
 }
 
 MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {

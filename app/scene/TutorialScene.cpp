@@ -1,9 +1,13 @@
 #include "app/scene/TutorialScene.h"
 
+#include <functional>
 #include <string>
 
 #include "app/scene/CanvasWidgets.h"
+#include "core/PiaTutorial.h"
+#include "core/PreferenceKeys.h"
 #include "core/SecaTutorial.h"
+#include "core/StoredValue.h"
 #include "ingame/BubbleLanguage.h"
 #include "ingame/LanguageDocument.h"
 #include "ingame/ManagerBubble.h"
@@ -22,7 +26,6 @@ using engine::SceneObject;
 namespace colour = ui::colour;
 
 constexpr const char* kLanguages[] = {"English", "Portugues", "Francais", "Kriolu"};
-constexpr const char* kBubbleTexts = "TutorialSecaBubbles";
 // Over the far side of the board, clear of the near row the player touches.
 constexpr engine::Rect kBubbleRect{260, 14, 1400, 300};
 
@@ -52,18 +55,34 @@ engine::Button* ButtonOf(const SceneObject& bubble, int number) {
   return object ? object->GetComponent<engine::Button>() : nullptr;
 }
 
+// What a bubble's button does besides hiding the bubble, before the game goes on.
 void WireBubbles(TutorialScene& scene, engine::Engine& engine) {
-  SecaTutorial& tutorial = *scene.secaTutorial;
   for (std::size_t i = 0; i < scene.bubbles.size(); ++i) {
     SceneObject* bubble = scene.bubbles[i];
     const bool first = i == 0;
-    ButtonOf(*bubble, static_cast<int>(i))->AddListener([bubble, first, &tutorial, &engine] {
+    std::function<void()> goOn;
+    if (SecaTutorial* seca = scene.secaTutorial) {
+      goOn = [seca, first, &engine] {
+        if (first) seca->DestroyAnim();
+        seca->changeBalao();
+        // A bubble that stopped the game lets it go on.
+        if (engine.timeScale() == 0) seca->ChangeScale();
+        seca->PdJogar();
+      };
+    } else if (PiaTutorial* pia = scene.piaTutorial) {
+      goOn = [pia, first, &engine] {
+        // The first bubble lets the scripted opponent open the match.
+        if (first) {
+          pia->DestroyAnim();
+          pia->ChangeP2Play();
+        }
+        if (engine.timeScale() == 0) pia->ChangeScale();
+        pia->PdJogar();
+      };
+    }
+    ButtonOf(*bubble, static_cast<int>(i))->AddListener([bubble, goOn] {
       bubble->SetActive(false);
-      if (first) tutorial.DestroyAnim();
-      tutorial.changeBalao();
-      // A bubble that stopped the game lets it go on.
-      if (engine.timeScale() == 0) tutorial.ChangeScale();
-      tutorial.PdJogar();
+      goOn();
     });
   }
 }
@@ -95,19 +114,31 @@ void WireInGame(const TutorialScene& scene) {
 TutorialScene BuildTutorialScene(engine::Engine& engine, SceneObject& root) {
   TutorialScene scene;
   scene.game = BuildGameScene(engine, root);
-  scene.secaTutorial = &scene.game.modalidades->AddComponent<SecaTutorial>();
+  const bool pia = ReadStoredInt(engine, keys::kTipoJogo, stored::kVariant) == 0;
+  std::size_t bubbleCount = SecaTutorial::casosbalao.size();
+  if (pia) {
+    scene.piaTutorial = &scene.game.modalidades->AddComponent<PiaTutorial>();
+    bubbleCount = PiaTutorial::casosbalao.size();
+  } else {
+    scene.secaTutorial = &scene.game.modalidades->AddComponent<SecaTutorial>();
+  }
 
   SceneObject& canvas = *scene.game.canvas.canvasObject;
   scene.dimmer = &ui::AddImage(canvas, "PanelFundo", {0, 0, 1920, 1080}, {0.02f, 0.01f, 0.0f, 0.35f});
   // The dimmer darkens the board but lets the touch on the marked pit through.
   scene.dimmer->AddComponent<engine::CanvasGroup>().blocksTaps = false;
   scene.dimmer->SetActive(false);
-  const LanguageDocument texts =
-      LanguageDocument::Load(kBubbleTexts, engine.services().dataFolder, &engine.log());
-  for (int i = 0; i < static_cast<int>(SecaTutorial::casosbalao.size()); ++i)
+  const LanguageDocument texts = LanguageDocument::Load(pia ? "TutorialPiaBubbles" : "TutorialSecaBubbles",
+                                                        engine.services().dataFolder, &engine.log());
+  for (int i = 0; i < static_cast<int>(bubbleCount); ++i)
     scene.bubbles.push_back(&AddBubble(canvas, i, texts));
-  scene.secaTutorial->balao = scene.bubbles;
-  scene.secaTutorial->panelFundo = scene.dimmer;
+  if (scene.piaTutorial) {
+    scene.piaTutorial->balao = scene.bubbles;
+    scene.piaTutorial->panelFundo = scene.dimmer;
+  } else {
+    scene.secaTutorial->balao = scene.bubbles;
+    scene.secaTutorial->panelFundo = scene.dimmer;
+  }
 
   scene.managerBubble = &scene.game.canvas.managerGui->AddComponent<ManagerBubble>();
   scene.managerBubble->bubble = scene.bubbles;

@@ -6,19 +6,21 @@
 
 namespace tabuleiro {
 class ManagerBubble;
+class PiaTutorial;
 class SecaTutorial;
 }  // namespace tabuleiro
 
-// The tutorial scene "Tutorial": the game scene with the scripted tutorial beside the rules, its
-// speech bubbles (each in the four languages) and the dimmer over the interface. A bubble's
-// button hides it and lets the tutorial go on.
+// The tutorial scene "Tutorial": the game scene with the scripted tutorial of the variant in
+// "tipoJogo" beside the rules, its speech bubbles (each in the four languages) and the dimmer over
+// the interface. A bubble's button hides it and lets the tutorial go on.
 namespace tabuleiro::scene {
 
 inline constexpr const char* kTutorialSceneName = "Tutorial";
 
 struct TutorialScene {
   GameScene game;
-  SecaTutorial* secaTutorial = nullptr;
+  SecaTutorial* secaTutorial = nullptr;  // one of the two, by the variant
+  PiaTutorial* piaTutorial = nullptr;
   ManagerBubble* managerBubble = nullptr;
   std::vector<engine::SceneObject*> bubbles;  // "Balao0", ... in the order they are shown
   engine::SceneObject* dimmer = nullptr;      // "PanelFundo"

@@ -80,6 +80,33 @@ TEST_F(MenuFlowTest, TheSecaTutorialPlaysToItsEndWithEveryBubbleAndTheChoicesCom
   EXPECT_EQ(prefs().GetInt(keys::kGLevel), 2);
 }
 
+TEST_F(MenuFlowTest, ThePiaTutorialLetsTheScriptedOpponentOpenAndEndsWithItsSixBubbles) {
+  prefs().SetString(keys::kIdLanguage, "Francais");
+  prefs().SetInt(keys::kTipoJogo, 1);
+  engine().LoadScene("Menu");
+  ASSERT_TRUE(Reach("tutorial,pia")) << out.str();
+  EXPECT_EQ(prefs().GetInt(keys::kTutorial), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kFirstPlayer), 1);
+  app::ScriptedMatch match(engine(), out);
+  ASSERT_EQ(
+      match.Play([]() -> std::optional<std::string> { return "0-" + std::to_string(Master::sugestao); }), 0);
+
+  const std::vector<std::string> bubbles = Lines("{\"bubble\":");
+  ASSERT_EQ(bubbles.size(), 6u) << out.str();
+  for (std::size_t i = 0; i < bubbles.size(); ++i)
+    EXPECT_TRUE(bubbles[i].starts_with("{\"bubble\":" + std::to_string(i) + ",")) << bubbles[i];
+  EXPECT_NE(bubbles[0].find("Bienvenue dans le Pia"), std::string::npos);
+  // The opponent opens with its scripted pit 4; the player answers with pit 1.
+  const std::vector<std::string> moves = Lines("{\"move\":");
+  ASSERT_EQ(moves.size(), 19u) << out.str();
+  EXPECT_TRUE(Lines("{\"skipped\"").empty()) << out.str();
+  EXPECT_EQ(Lines("{\"result\"").back(), "{\"result\":{\"totals\":[28,20],\"panel\":\"win\"}}");
+
+  ASSERT_TRUE(ClickInto("PanelWin", "ButtonExit", "Menu"));
+  engine().Step(kFrame);
+  EXPECT_EQ(prefs().GetInt(keys::kTipoJogo), 1);
+}
+
 TEST_F(MenuFlowTest, FromTheMenuToAMatchBackAndAgainByTheShortcut) {
   engine().LoadScene("Menu");
   engine().Step(kFrame);

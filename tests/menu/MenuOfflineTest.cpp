@@ -162,7 +162,7 @@ TEST_F(MenuOfflineTest, ATutorialKeepsTheChoicesAndTheMenuGivesThemBack) {
   Press("ButtonPlayOffline");
   Press("ButtonTutorials");
   EXPECT_EQ(TextOf("Titulo"), "Tutorial");
-  EXPECT_FALSE(Object("ButtonLearnPia").GetComponent<engine::Button>()->interactable);  // no script yet
+  EXPECT_FALSE(Object("ButtonLearnNuvi").GetComponent<engine::Button>()->interactable);  // no script yet
   Press("ButtonLearnSeca");
   for (int page = 0; page < 3; ++page) Press("ButtonTutorialNext");
   Press("ButtonTutorialPlay");
