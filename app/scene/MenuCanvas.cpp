@@ -392,7 +392,7 @@ void AddTutorialIntro(Builder& b, SceneObject& menus, ManagerLanguageTutorial& i
 SceneObject& AddSettingsMenu(Builder& b, SceneObject& menus, SceneObject*& languageEntry) {
   SceneObject& menu = b.MenuCard(menus, ManagerMenu::kMenuSettings);
   SceneObject& language =
-      *b.KeyButton(menu, "ButtonLanguage", {200, 60, 1200, 110}, colour::kBrown, "Language", 44).object;
+      *b.KeyButton(menu, "ButtonLanguage", {200, 40, 1200, 110}, colour::kBrown, "Language", 44).object;
   languageEntry = &language;
   // The entry's label on the left, the chosen language and the hint on the right.
   auto* label = language.Child(0)->GetComponent<Text>();
@@ -403,8 +403,8 @@ SceneObject& AddSettingsMenu(Builder& b, SceneObject& menus, SceneObject*& langu
             Text::Align::Right);
 
   const std::tuple<const char*, const char*, const char*, const char*, float> switches[] = {
-      {"ButtonMusic", "Music", "MusicOn", "MusicOff", 200},
-      {"ButtonFx", "SoundEffects", "FxOn", "FxOff", 340}};
+      {"ButtonMusic", "Music", "MusicOn", "MusicOff", 170},
+      {"ButtonFx", "SoundEffects", "FxOn", "FxOff", 300}};
   for (const auto& [name, key, on, off, y] : switches) {
     SceneObject& entry = *b.KeyButton(menu, name, {200, y, 1200, 110}, colour::kBrown, key, 44).object;
     auto* text = entry.Child(0)->GetComponent<Text>();
@@ -416,8 +416,15 @@ SceneObject& AddSettingsMenu(Builder& b, SceneObject& menus, SceneObject*& langu
     ui::AddText(offImage, "Text", {0, 0, 160, 70}, "OFF", 36, colour::kMuted, true);
     offImage.SetActive(false);
   }
-  b.KeyButton(menu, "ButtonCredits", {200, 480, 1060, 110}, colour::kBrown, "Credits", 44);
-  b.Button(menu, "ButtonInfo", {1290, 480, 110, 110}, colour::kBrown, "i", 52);
+  // The animation speed: its value names the setting (the scene glue sets the key).
+  SceneObject& speed =
+      *b.KeyButton(menu, "ButtonSpeed", {200, 430, 1200, 110}, colour::kBrown, "AnimationSpeed", 44).object;
+  auto* speedLabel = speed.Child(0)->GetComponent<Text>();
+  speedLabel->align = Text::Align::Left;
+  speedLabel->rect = {50, 0, 700, 110};
+  b.KeyText(speed, "Value", {700, 0, 450, 110}, "SpeedNormal", 42, colour::kGold, true, Text::Align::Right);
+  b.KeyButton(menu, "ButtonCredits", {200, 560, 1060, 110}, colour::kBrown, "Credits", 44);
+  b.Button(menu, "ButtonInfo", {1290, 560, 110, 110}, colour::kBrown, "i", 52);
 
   const std::tuple<int, const char*, const char*, const char*> notes[] = {
       {3, "Credits", "CreditsText", "ButtonCreditsOk"}, {6, "", "infoFacebook", "ButtonInfoOk"}};

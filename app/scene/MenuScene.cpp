@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "app/scene/AnimationSpeed.h"
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
 #include "ingame/ManagerLanguageTutorial.h"
+#include "menu/LocalizedText.h"
 #include "menu/ManagerMenu.h"
 #include "menu/ManagerMenuLanguage.h"
 #include "menu/ManagerSoundMenu.h"
@@ -152,7 +154,7 @@ void WireRankAndProfile(const Wiring& on, const MenuScene& scene, engine::Engine
   });
 }
 
-void WireSettings(const Wiring& on, const MenuScene& scene) {
+void WireSettings(const Wiring& on, const MenuScene& scene, engine::Engine& engine) {
   ManagerMenu& menu = *scene.managerMenu;
   ManagerMenuLanguage& language = *scene.managerMenuLanguage;
   ManagerSoundMenu& sound = *scene.managerSoundMenu;
@@ -166,6 +168,16 @@ void WireSettings(const Wiring& on, const MenuScene& scene) {
     });
   }
   on.On("ButtonMusic", [&sound] { sound.MuteMusic(!sound.musicMuted()); });
+  // The speed entry names the setting, in the player's language; a press takes the next one.
+  engine::SceneObject& speed = scene.canvas.Named("ButtonSpeed")->object();
+  auto* speedName = speed.FindDescendant("Value")->GetComponent<LocalizedText>();
+  speedName->key = std::string(kAnimationSpeedNames[static_cast<std::size_t>(StoredAnimationSpeed(engine))]);
+  on.On("ButtonSpeed", [&engine, &language, &speed, speedName] {
+    const int next = (StoredAnimationSpeed(engine) + 1) % static_cast<int>(kAnimationSpeedNames.size());
+    engine.preferences().SetInt(keys::kAnimationSpeed, next);
+    speedName->key = std::string(kAnimationSpeedNames[static_cast<std::size_t>(next)]);
+    language.RewriteTexts(&speed);
+  });
   on.On("ButtonFx", [&sound] { sound.MuteFx(!sound.fxMuted()); });
   on.On("ButtonCredits", [&menu] { menu.ShowCredits(); });
   on.On("ButtonInfo", [&menu] { menu.infoFacebook(); });
@@ -205,7 +217,7 @@ MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {
   WireMain(on, scene);
   WireOffline(on, scene);
   WireRankAndProfile(on, scene, engine);
-  WireSettings(on, scene);
+  WireSettings(on, scene, engine);
   WireClickSound(scene);
   return scene;
 }

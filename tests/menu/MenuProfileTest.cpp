@@ -1,5 +1,7 @@
+#include "app/scene/AnimationSpeed.h"
 #include "core/PreferenceKeys.h"
 #include "menu/ManagerMenu.h"
+#include "menu/ManagerMenuLanguage.h"
 #include "menu/ManagerSoundMenu.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Widgets.h"
@@ -119,6 +121,33 @@ TEST_F(MenuProfileTest, TheSoundSwitchesApplyAtOnceAndSurviveARestart) {
   Press("ButtonFx");
   EXPECT_TRUE(menu.managerSoundMenu->openTab->mute);
   EXPECT_EQ(prefs.GetInt(keys::kMuteFx), 1);
+}
+
+TEST_F(MenuProfileTest, TheAnimationSpeedCyclesIsKeptAndMakesGameTimeRunFaster) {
+  Start();
+  Press("ButtonSettings");
+  EXPECT_EQ(TextBelow("ButtonSpeed", "Value"), "Normal");
+  Press("ButtonSpeed");
+  EXPECT_EQ(prefs.GetInt(keys::kAnimationSpeed), 1);
+  EXPECT_EQ(TextBelow("ButtonSpeed", "Value"), "Fast");
+  Press("ButtonSpeed");
+  EXPECT_EQ(TextBelow("ButtonSpeed", "Value"), "Instant");
+  menu.managerMenuLanguage->ChangeLanguage("Portugues");
+  EXPECT_EQ(TextBelow("ButtonSpeed", "Value"), "Instantânea");
+  Press("ButtonSpeed");
+  EXPECT_EQ(prefs.GetInt(keys::kAnimationSpeed), 0);
+
+  prefs.SetInt(keys::kAnimationSpeed, 1);
+  const double before = engine->time().time;
+  scene::ApplyAnimationSpeed(*engine);
+  engine->Step(0.1);
+  EXPECT_NEAR(engine->time().time - before, 0.2, 1e-9);
+  engine->SetTimeScale(0);  // a pause stops game time at any speed
+  engine->Step(0.1);
+  EXPECT_NEAR(engine->time().time - before, 0.2, 1e-9);
+  prefs.SetInt(keys::kAnimationSpeed, 9);  // a hand-edited store runs at normal speed
+  scene::ApplyAnimationSpeed(*engine);
+  EXPECT_EQ(engine->gameSpeed(), 1);
 }
 
 }  // namespace
