@@ -195,7 +195,7 @@ void WireClickSound(const MenuScene& scene) {
 }  // namespace
 
 bool VariantPlayable(int variant) {
-  return variant == 0 || variant == 1;
+  return variant >= 0 && variant <= 2;
 }
 
 bool TutorialAvailable(int variant) {

@@ -180,9 +180,8 @@ TEST(PlayCommandMenu, BadMenuPathsGetAMessageAndStatusTwo) {
   const std::string data = " --data-dir " + dir.Path().string();
   for (const char* arguments :
        {"play --menu online --taps 0-1", "play --menu offline,seca --taps 0-1",
-        "play --menu offline,seca,1,3 --taps 0-1", "play --menu offline,nuvi,2 --taps 0-1",
-        "play --menu offline,seca,2", "play --menu tutorial,xadrez",
-        "play --menu offline,seca,2 --players 2 --taps 0-1", "play --menu"}) {
+        "play --menu offline,seca,1,3 --taps 0-1", "play --menu tutorial,nuvi", "play --menu offline,seca,2",
+        "play --menu tutorial,xadrez", "play --menu offline,seca,2 --players 2 --taps 0-1", "play --menu"}) {
     SCOPED_TRACE(arguments);
     const tests::Outcome run = tests::RunTabuleiro(arguments + data, true);
     EXPECT_EQ(run.status, 2);

@@ -25,8 +25,8 @@ TEST_F(MenuOfflineTest, ChoosingVariantOpponentAndLevelStoresTheKeysAndLoadsTheG
   EXPECT_TRUE(Shown("PanelCabecalho"));
   EXPECT_FALSE(Shown("Group0"));
   EXPECT_EQ(TextOf("Titulo"), "Play Offline");
-  EXPECT_FALSE(Object("ButtonNuvi").GetComponent<engine::Button>()->interactable);  // no rules for it yet
-  EXPECT_TRUE(Object("ButtonPia").GetComponent<engine::Button>()->interactable);
+  for (const char* variant : {"ButtonPia", "ButtonSeca", "ButtonNuvi"})
+    EXPECT_TRUE(Object(variant).GetComponent<engine::Button>()->interactable) << variant;
   Press("ButtonSeca");
   EXPECT_FALSE(Shown("Sub0"));
   Press("ButtonOnePlayer");
