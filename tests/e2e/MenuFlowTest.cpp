@@ -132,6 +132,34 @@ TEST_F(MenuFlowTest, FromTheMenuToAMatchBackAndAgainByTheShortcut) {
   EXPECT_EQ(prefs().GetInt(keys::kNumPlayer), 0);
 }
 
+TEST_F(MenuFlowTest, AMatchAgainstTheComputerShowsInTheProfileAfterTheResultScreensExit) {
+  prefs().SetString(keys::kIdLanguage, "English");
+  engine().LoadScene("Menu");
+  ASSERT_TRUE(Reach("offline,seca,1,0")) << out.str();
+  // The near row's pits in turn: the rules skip those they do not take.
+  int taps = 0;
+  ASSERT_EQ(app::ScriptedMatch(engine(), out).Play([&]() -> std::optional<std::string> {
+    if (++taps > 3000) return std::nullopt;
+    return "0-" + std::to_string(taps % 6);
+  }),
+            0);
+  const std::string result = Lines("{\"result\"").back();
+  ASSERT_NE(result, "{\"result\":null}") << out.str();
+  const std::string panel = result.find("\"win\"") != std::string::npos    ? "PanelWin"
+                            : result.find("\"lose\"") != std::string::npos ? "PanelLose"
+                                                                           : "PanelDraw";
+  ASSERT_TRUE(ClickInto(panel, "ButtonExit", "Menu"));
+  engine().RunFor(0.5, kFrame);
+  engine().QueueClick(*engine().Find("ButtonProfile")->GetComponent<engine::Button>());
+  engine().RunFor(0.5, kFrame);
+  const std::string counter = panel == "PanelWin"    ? "VitoriaOff"
+                              : panel == "PanelLose" ? "DerrotaOff"
+                                                     : "EmpateOff";
+  engine::SceneObject* stats = engine().Find("Stats1");
+  ASSERT_TRUE(stats && stats->activeInHierarchy());
+  EXPECT_EQ(stats->FindDescendant(counter)->GetComponent<engine::Text>()->text, "1");
+}
+
 TEST_F(MenuFlowTest, TheTerminalShowsTheMenuAsButtonsWithKeys) {
   prefs().SetString(keys::kIdLanguage, "English");
   engine().LoadScene("Menu");
