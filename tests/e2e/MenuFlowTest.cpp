@@ -175,6 +175,12 @@ TEST_F(MenuFlowTest, TheTerminalShowsTheMenuAsButtonsWithKeys) {
   screen = terminal.Draw(30, 100).ToText();
   EXPECT_NE(screen.find("Choose the game"), std::string::npos) << screen;
   EXPECT_NE(screen.find("] Seca"), std::string::npos) << screen;
+  // Escape leaves the open menu, as the header's close button does.
+  terminal.HandleKey({app::terminal::KeyPress::Kind::Escape});
+  for (int i = 0; i < 20; ++i) terminal.Frame(0.05);
+  screen = terminal.Draw(30, 100).ToText();
+  EXPECT_EQ(screen.find("Choose the game"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("] Play Offline"), std::string::npos) << screen;
 }
 
 TEST(PlayCommandMenu, StartsTheMatchThroughTheMenuAndSaysSo) {
