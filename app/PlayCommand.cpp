@@ -20,7 +20,7 @@ namespace tabuleiro::app {
 namespace {
 
 constexpr const char* kUsage = R"(Usage: tabuleiro play [--headless] --taps R-P,R-P,... [OPTIONS]
-       tabuleiro play [--headless] --menu PATH --taps R-P,R-P,... [OPTIONS]
+       tabuleiro play [--headless] --menu PATH [--taps R-P,R-P,...] [OPTIONS]
 
 Plays a match by taps with no window, as fast as the engine can run, and prints one JSON line per
 completed move: {"move":N,"vez":V,"board":[12 counts],"captured":[C0,C1]}, then
