@@ -64,8 +64,13 @@ int RunGame(std::vector<std::string> arguments) {
   }
 
   GameSession session(options.dataDir, options.verbose && frontEnd != FrontEndChoice::Terminal, options.seed);
-  session.WriteMatchChoice(options.choice);
-  session.engine().LoadScene("Game");
+  // The menu opens, unless the command line chose the match.
+  if (options.choiceGiven) {
+    session.WriteMatchChoice(options.choice);
+    session.engine().LoadScene("Game");
+  } else {
+    session.engine().LoadScene("Menu");
+  }
   switch (frontEnd) {
     case FrontEndChoice::Desktop:
       return module->runDesktop(session.engine(), desktop);

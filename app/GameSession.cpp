@@ -7,7 +7,9 @@
 #include <random>
 
 #include "app/scene/GameScene.h"
+#include "app/scene/MenuScene.h"
 #include "app/scene/TrainingScene.h"
+#include "app/scene/TutorialScene.h"
 #include "core/PreferenceKeys.h"
 
 namespace tabuleiro::app {
@@ -49,6 +51,8 @@ GameSession::GameSession(const std::filesystem::path& dataDir, bool logToStandar
   earlyLines_.clear();
   storeLog_ = StoreLog::kEngine;
   scene::RegisterGameScene(engine_.scenes());
+  scene::RegisterMenuScene(engine_.scenes());
+  scene::RegisterTutorialScene(engine_.scenes());
   scene::RegisterTrainingScene(engine_.scenes());
 }
 

@@ -5,10 +5,13 @@ namespace tabuleiro::app {
 bool MatchOptions::Read(ArgumentReader& reader, const std::string& argument) {
   if (argument == "--variant") {
     choice.variant = ParseVariant(reader.Value(argument));
+    choiceGiven = true;
   } else if (argument == "--players") {
     choice.players = reader.IntValue(argument, 1, 2);
+    choiceGiven = true;
   } else if (argument == "--level") {
     choice.level = reader.IntValue(argument, 0, 2);
+    choiceGiven = true;
   } else if (argument == "--data-dir") {
     dataDir = reader.Value(argument);
     if (dataDir.empty()) throw UsageError("--data-dir needs a folder");

@@ -14,6 +14,7 @@ namespace tabuleiro::app {
 // log and the random seed.
 struct MatchOptions {
   MatchChoice choice;
+  bool choiceGiven = false;  // --variant, --players or --level was given
   std::filesystem::path dataDir = files::DataFolder::DefaultRoot();
   bool verbose = false;
   std::uint64_t seed = 0;  // of the random generator; 0 draws one

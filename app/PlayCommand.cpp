@@ -6,15 +6,21 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/MatchOptions.h"
+#include "app/MenuScript.h"
 #include "app/NuviScriptedMatch.h"
 #include "app/PitName.h"
 #include "app/ScriptedMatch.h"
+#include "app/scene/MenuScene.h"
+#include "core/Master.h"
+#include "core/PreferenceKeys.h"
+#include "platform/preferences/Preferences.h"
 
 namespace tabuleiro::app {
 
 namespace {
 
 constexpr const char* kUsage = R"(Usage: tabuleiro play [--headless] --taps R-P,R-P,... [OPTIONS]
+       tabuleiro play [--headless] --menu PATH [--taps R-P,R-P,...] [OPTIONS]
 
 Plays a match by taps with no window, as fast as the engine can run, and prints one JSON line per
 completed move: {"move":N,"vez":V,"board":[12 counts],"captured":[C0,C1]}, then
@@ -23,6 +29,16 @@ completed move: {"move":N,"vez":V,"board":[12 counts],"captured":[C0,C1]}, then
 and taps not played, {"skipped":"R-P","reason":...}, because the rules ignored them or because the
 match was over; the result is always the last line. Panels that only wait for an answer are answered
 "play on"; the false-fire panel is answered with its continue control, which counts the match.
+
+With --menu the match is started from the main menu, by its buttons, exactly as a player starts
+it (the same choices stored); each button pressed is reported as {"menu":"ButtonSeca"} and the
+scene reached as {"scene":"Game"}. PATH is one of:
+  offline,VARIANT,1,LEVEL   against the computer at LEVEL 0, 1 or 2 ("offline,seca,1,0")
+  offline,VARIANT,2         two people on one device
+  offline,again             the menu's bar that repeats the last offline choice
+  tutorial,pia|seca         the variant's tutorial: without --taps the marked pit is tapped each
+                            time, and each speech bubble is reported as {"bubble":N,"text":"..."}
+                            and closed with its button
 
 Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects are named. A tap
 waits until the game takes touches again, also while the computer thinks and moves. One --seed and
@@ -35,6 +51,8 @@ done: {"move":N,"vez":V,"board":[12 counts by ring index],"captured":[C0,C1],"ro
 
 Options:
   --taps LIST             the taps, comma-separated (at least one)
+  --menu PATH             start the match from the main menu (above) instead of the three options
+                          below
   --variant pia|seca|nuvi the variant (default seca)
   --players 1|2           1: against the computer, 2: two people on one device (default 1)
   --level 0|1|2           the computer's level (default 0)
@@ -62,6 +80,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   MatchOptions options;
   options.seed = 1;
   std::optional<std::vector<std::string>> taps;
+  std::optional<MenuScript::Path> menu;
   while (!reader.Done()) {
     std::string argument = reader.Next();
     if (argument == "--help" || argument == "-h") {
@@ -71,17 +90,33 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     if (options.Read(reader, argument)) continue;
     if (argument == "--taps") {
       taps = ParseTaps(reader.Value(argument));
+    } else if (argument == "--menu") {
+      menu = MenuScript::Parse(reader.Value(argument));
     } else if (argument != "--headless") {
       ArgumentReader::Unknown(argument);
     }
   }
-  if (!taps) throw UsageError("play needs --taps");
+  const bool tutorial = menu && menu->scene == "Tutorial";
+  if (!taps && !tutorial) throw UsageError("play needs --taps");
+  if (menu && options.choiceGiven)
+    throw UsageError("--menu chooses the match: leave out --variant, --players and --level");
+  if (tutorial && !scene::TutorialAvailable(menu->variant))
+    throw UsageError("only the pia and seca tutorials are in this version");
 
   GameSession session(options.dataDir, options.verbose, options.seed);
-  session.WriteMatchChoice(options.choice);
-  session.engine().LoadScene("Game");
-  if (options.choice.variant == 2) return NuviScriptedMatch(session.engine(), std::cout).Play(*taps);
-  return ScriptedMatch(session.engine(), std::cout).Play(*taps);
+  if (menu) {
+    session.engine().LoadScene("Menu");
+    if (!MenuScript(session.engine(), std::cout).Run(*menu)) return 1;
+  } else {
+    session.WriteMatchChoice(options.choice);
+    session.engine().LoadScene("Game");
+  }
+  if (session.engine().preferences().GetInt(keys::kTipoJogo) == 2)
+    return NuviScriptedMatch(session.engine(), std::cout).Play(*taps);
+  ScriptedMatch match(session.engine(), std::cout);
+  if (!taps)
+    return match.Play([]() -> std::optional<std::string> { return "0-" + std::to_string(Master::sugestao); });
+  return match.Play(*taps);
 }
 
 }  // namespace tabuleiro::app

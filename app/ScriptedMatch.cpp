@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Master.h"
+#include "core/PreferenceKeys.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
+#include "platform/preferences/Preferences.h"
 
 namespace tabuleiro::app {
 
@@ -52,6 +54,7 @@ void ScriptedMatch::Prepare() {
 void ScriptedMatch::AfterFrame() {
   ReportMoves();
   AnswerPanels();
+  AnswerBubbles();
 }
 
 bool ScriptedMatch::TapIgnored(int /*iteracoesBefore*/) const {
@@ -86,10 +89,36 @@ void ScriptedMatch::AnswerPanels() {
   }
 }
 
+void ScriptedMatch::AnswerBubbles() {
+  if (answeredBubble_ && answeredBubble_->activeInHierarchy()) return;
+  answeredBubble_ = nullptr;
+  for (int number = 0;; ++number) {
+    engine::SceneObject* bubble = engine_.Find("Balao" + std::to_string(number));
+    if (!bubble) return;
+    if (!bubble->activeInHierarchy()) continue;
+    engine::SceneObject* control = bubble->FindDescendant("ButtonBubble" + std::to_string(number));
+    auto* button = control ? control->GetComponent<engine::Button>() : nullptr;
+    // The first bubble's button comes after a moment.
+    if (!button || !button->interactable || !control->activeInHierarchy()) return;
+    std::string text;
+    for (const auto& child : bubble->children()) {
+      const auto* widget = child->GetComponent<engine::Text>();
+      if (widget && child->activeSelf() && !widget->text.empty() && child.get() != control)
+        text = widget->text;
+    }
+    engine_.QueueClick(*button);
+    answeredBubble_ = bubble;
+    out_ << Json{{"bubble", number}, {"text", text}}.dump() << '\n';
+    return;
+  }
+}
+
 bool ScriptedMatch::InputOpen() const {
   if (!Master::pdJogar || Master::fim) return false;
   // Against the computer input stays open on its turn, but no tap of a person is taken then.
   if (Master::vsComputer && Master::vez != 0) return false;
+  // In a tutorial the opponent's moves come from its script.
+  if (engine_.preferences().GetInt(keys::kTutorial) != 0 && Master::vez != 0) return false;
   // Input opens with the turn change, a moment before the move's routine has finished; the rules
   // take the next touch only once it has.
   const auto* seca = engine_.FindComponent<RegraSeca>();

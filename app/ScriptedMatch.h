@@ -12,9 +12,9 @@ class SceneObject;
 namespace tabuleiro::app {
 
 // Plays a loaded Seca or Pia game scene by taps and reports each completed move, each panel
-// answered, each tap the rules ignored, and the result. A tap waits until a person may touch a pit
-// again (also while the computer thinks), and the computer's searches end within the frame they
-// began, so one seed and one data folder state give one match.
+// answered, each tutorial bubble shown, each tap the rules ignored, and the result. A tap waits
+// until a person may touch a pit again (also while the computer thinks), and the computer's
+// searches end within the frame they began, so one seed and one data folder state give one match.
 class ScriptedMatch : public ScriptedRun {
  public:
   ScriptedMatch(engine::Engine& engine, std::ostream& out) : ScriptedRun(engine, out) {}
@@ -27,11 +27,14 @@ class ScriptedMatch : public ScriptedRun {
 
   void ReportMoves();
   void AnswerPanels();
+  // A tutorial's speech bubble: reported with its text in the shown language, then closed.
+  void AnswerBubbles();
 
   int movesReported_ = 0;
   int iteracoesSeen_ = 0;
   bool falseFireReported_ = false;
   engine::SceneObject* answeredPanel_ = nullptr;
+  engine::SceneObject* answeredBubble_ = nullptr;
 };
 
 }  // namespace tabuleiro::app

@@ -15,15 +15,15 @@ constexpr const char* kUsage = R"(Usage: tabuleiro [OPTIONS]
 
 Plays Pia, Seca and Nuvi, sowing games of two rows of six pits and 48 seeds.
 
-With no command, starts the game: in a window when a display is available, otherwise in the
-terminal. Until the main menu exists, the match to start is chosen with options and written to the
-preferences as the menu would.
+With no command, opens the main menu: in a window when a display is available, otherwise in the
+terminal. With --variant, --players or --level the match starts at once instead, set up as the
+menu would.
 
 Options:
   --desktop               open the game in a window
   --terminal              play in the terminal
-  --headless              run the game scene with no front end (diagnostics; ends on Ctrl-C)
-  --variant pia|seca|nuvi the variant to play (default seca)
+  --headless              run the scenes with no front end (diagnostics; ends on Ctrl-C)
+  --variant pia|seca|nuvi start a match of this variant (default seca)
   --players 1|2           1: against the computer (default), 2: two people on this device
   --level 0|1|2           the computer's level: beginner, amateur, semi-professional (default 0)
   --data-dir DIR          keep preferences and saved data in DIR instead of

@@ -9,6 +9,7 @@
 namespace tabuleiro::engine {
 class Engine;
 class Image;
+class Log;
 class SceneObject;
 }  // namespace tabuleiro::engine
 namespace tabuleiro::preferences {
@@ -107,6 +108,8 @@ class Master : public engine::Component {
   static void Level();
   static int PontoProxLevel(int level);
   static void SetPontoProxLev(int tipo);
+  // The same on a given store: the menu places the threshold with no game scene running.
+  static void SetPontoProxLev(int tipo, preferences::Preferences& prefs, engine::Log& log);
 
  private:
   // The engine of the running game scene, reached through the class-wide scene references;

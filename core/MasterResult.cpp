@@ -217,11 +217,14 @@ int Master::PontoProxLevel(int level) {
 void Master::SetPontoProxLev(int tipo) {
   preferences::Preferences* prefs = Store();
   if (!prefs) return;
-  engine::Log& log = SceneEngine()->log();
-  const int pontos = ReadStoredInt(*prefs, log, keys::PerVariant(keys::kPontos, tipo), stored::kCount);
+  SetPontoProxLev(tipo, *prefs, SceneEngine()->log());
+}
+
+void Master::SetPontoProxLev(int tipo, preferences::Preferences& prefs, engine::Log& log) {
+  const int pontos = ReadStoredInt(prefs, log, keys::PerVariant(keys::kPontos, tipo), stored::kCount);
   int threshold = kFirstThreshold;
   while (threshold <= pontos && threshold < kTopThreshold) threshold = NextThreshold(threshold);
-  prefs->SetInt(keys::PerVariant(keys::kPontoLevel, tipo), threshold);
+  prefs.SetInt(keys::PerVariant(keys::kPontoLevel, tipo), threshold);
 }
 
 }  // namespace tabuleiro

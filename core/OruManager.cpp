@@ -96,7 +96,8 @@ Routine OruManager::PedraNoCampo(int mao, int realcampo) {
   seed->localPosition = kLetGo;
   co_await engine::WaitForSeconds{0.06};
   body->useGravity = true;
-  co_await engine::WaitForSecondsRealtime{0.1};
+  // The seeds' waits run in real time, shortened by the player's animation speed.
+  co_await engine::WaitForSecondsRealtime{0.1 / engine().gameSpeed()};
   // A restart may have collected the seed meanwhile; it then stays where the restart put it.
   if (seed->parent() != holder) co_return;
   body->isKinematic = false;
@@ -114,7 +115,7 @@ Routine OruManager::ComerPedras(int mao) {
       ++pedrascomids;
     }
   }
-  co_await engine::WaitForSecondsRealtime{0.4};
+  co_await engine::WaitForSecondsRealtime{0.4 / engine().gameSpeed()};
 }
 
 }  // namespace tabuleiro

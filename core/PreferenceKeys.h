@@ -81,6 +81,9 @@ inline constexpr std::string_view kOnlinePlay = "onlinePlay";    // int
 inline constexpr std::string_view kIsMenu = "isMenu";            // int
 inline constexpr std::string_view kRestart = "restart";          // int
 
+// int: the animation speed of the settings, 0 normal, 1 fast, 2 instant.
+inline constexpr std::string_view kAnimationSpeed = "animationSpeed";
+
 // A per-variant key: the word, then the variant number in decimal ("level", 1 -> "level1").
 inline std::string PerVariant(std::string_view word, int variant) {
   return std::string(word) + std::to_string(variant);

@@ -6,6 +6,7 @@
 #include "core/Master.h"
 #include "core/OruManager.h"
 #include "core/PiaSowing.h"
+#include "core/PiaTutorial.h"
 #include "core/PitMarker.h"
 #include "core/PreferenceKeys.h"
 #include "ingame/CanvasInGame.h"
@@ -71,6 +72,10 @@ ManagerMao* RegraPia::Hands() const {
 CanvasInGame* RegraPia::Canvas() const {
   return CanvasObject ? CanvasObject->GetComponent<CanvasInGame>() : nullptr;
 }
+PiaTutorial* RegraPia::ScriptedTutorial() const {
+  auto* tutorial = object().GetComponent<PiaTutorial>();
+  return tutorial && tutorial->Running() ? tutorial : nullptr;
+}
 void RegraPia::PlayPickUpSound() {
   if (soundGame) soundGame->PlayApanharPedras();
 }
@@ -102,6 +107,8 @@ void RegraPia::ValidarJogada(int pl, int campo) {
   if (Master::numOru[pl][campo] == 0) return;
   // An opponent without seeds must be fed directly when this pit's seeds can.
   if (Master::CampoVazio(1 - pl) && !PiaSowing::ReachesOtherRow(Master::numOru, campo, pl)) return;
+  // In the tutorial only the marked pit is played.
+  if (ScriptedTutorial() && campo != Master::sugestao) return;
   Master::pdJogar = false;
   engine().log().Write("Sugestao Jogada");
   StartRoutine(MoverPedras(campo, pl), kMoveRoutine);
@@ -121,12 +128,14 @@ Routine RegraPia::MoverPedras(int idCampo, int idPlayer) {
   podeMover = false;
   Master::p2Play = true;
   const int mao = Master::vez;
+  PiaTutorial* script = ScriptedTutorial();
 
   SecaPit at{idPlayer, idCampo};
   PlayPickUpSound();
   if (ManagerMao* hands = Hands()) co_await hands->MoverMao(mao, at.row, at.pit, 0);
   if (OruManager* seeds = Seeds()) seeds->PedrasNaMao(mao, Ring(at));
   ShowPit(at.row, at.pit, 0);
+  if (script) co_await script->SeedsTaken();
   RemoveMarker();
   int n = Master::numOru[at.row][at.pit];
   co_await WaitForSeconds{kAfterPickUp};
@@ -146,6 +155,7 @@ Routine RegraPia::MoverPedras(int idCampo, int idPlayer) {
     // The last sowing the move may make, ending on an occupied pit, stops the move there.
     if (c > 1 && !PiaSowing::Relays(c, sowings)) break;
     if (c > 1) {
+      if (script) co_await script->Relay(at.row, c);
       n = c;
       PlayPickUpSound();
       if (ManagerMao* hands = Hands()) co_await hands->MoverMao(mao, at.row, at.pit, 0);
@@ -155,6 +165,7 @@ Routine RegraPia::MoverPedras(int idCampo, int idPlayer) {
       Master::numOru[at.row][at.pit] = 0;
       continue;
     }
+    if (script) co_await script->LandedAlone(at.row, c);
     const SecaPit facing = PiaSowing::Facing(at);
     if (at.row == Master::vez && Master::numOru[facing.row][facing.pit] > 0) {
       PlayPickUpSound();
@@ -170,6 +181,7 @@ Routine RegraPia::MoverPedras(int idCampo, int idPlayer) {
   StopRoutine(kCaptureHand);
   if (ManagerMao* hands = Hands()) co_await hands->ResetPosition(mao);
   if (OruManager* seeds = Seeds()) co_await seeds->ComerPedras(mao);
+  if (script) co_await script->SeedsPutAway();
   co_await WaitForSeconds{kAfterMove};
 
   ++Master::iteracoes;
@@ -186,6 +198,7 @@ Routine RegraPia::MoverPedras(int idCampo, int idPlayer) {
   }
   Master::cloneArrayInicial();
   Master::VerifiCamposNotNull();
+  if (script) script->AfterMove();
 }
 
 Routine RegraPia::CapturarPedras(int vez, int pl, int cmp) {

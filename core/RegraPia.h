@@ -9,6 +9,7 @@ namespace tabuleiro {
 class CanvasInGame;
 class ManagerMao;
 class OruManager;
+class PiaTutorial;
 class SoundInGame;
 
 // The rules of Pia, on the holder of the rules components ("Modalidades"): validating a touched
@@ -48,6 +49,8 @@ class RegraPia : public engine::Component {
   OruManager* Seeds() const;
   ManagerMao* Hands() const;
   CanvasInGame* Canvas() const;
+  // The scripted tutorial when this match is the Pia tutorial, else nullptr.
+  PiaTutorial* ScriptedTutorial() const;
   void PlayPickUpSound();
   void PlayDropSound();
   void ShowPit(int row, int pit, int value);

@@ -8,6 +8,7 @@
 #include "core/PitMarker.h"
 #include "core/PreferenceKeys.h"
 #include "core/SecaSowing.h"
+#include "core/SecaTutorial.h"
 #include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/SoundInGame.h"
@@ -78,6 +79,11 @@ CanvasInGame* RegraSeca::Canvas() const {
   return CanvasObject ? CanvasObject->GetComponent<CanvasInGame>() : nullptr;
 }
 
+SecaTutorial* RegraSeca::ScriptedTutorial() const {
+  auto* tutorial = object().GetComponent<SecaTutorial>();
+  return tutorial && tutorial->Running() ? tutorial : nullptr;
+}
+
 void RegraSeca::PlayPickUpSound() {
   if (soundGame) soundGame->PlayApanharPedras();
 }
@@ -136,11 +142,13 @@ Routine RegraSeca::MoverPedras(int idCampo, int idPlayer) {
     fogfals = true;
   }
 
+  SecaTutorial* script = ScriptedTutorial();
   const int mao = Master::vez;
   PlayPickUpSound();
   if (ManagerMao* hands = Hands()) co_await hands->MoverMao(mao, idPlayer, idCampo, 0);
   if (OruManager* seeds = Seeds()) seeds->PedrasNaMao(mao, idCampo + 6 * idPlayer);
   RemoveHintMarker();
+  if (script) co_await script->SeedsTaken();
   co_await WaitForSeconds{kAfterPickUp};
 
   int n = Master::numOru[idPlayer][idCampo];
@@ -150,6 +158,7 @@ Routine RegraSeca::MoverPedras(int idCampo, int idPlayer) {
   while (n > 0) {
     at = SecaSowing::NextPit(at);
     if (at.row == idPlayer && at.pit == idCampo) continue;  // the origin never gets its own seeds
+    if (script) script->SeedsLeft(n);
     if (ManagerMao* hands = Hands()) co_await hands->MoverMao(mao, at.row, at.pit, 1);
     if (OruManager* seeds = Seeds()) co_await seeds->PedraNoCampo(mao, at.pit + 6 * at.row);
     PlayDropSound();
@@ -157,8 +166,10 @@ Routine RegraSeca::MoverPedras(int idCampo, int idPlayer) {
     --n;
     ShowPit(at.row, at.pit);
   }
+  if (script) co_await script->LastSeed(at.row, idPlayer);
   co_await MovimentoFinalizado(at.row, at.pit);
   co_await WaitForSeconds{kAfterMove};
+  if (script) co_await script->AfterMove();
 
   const bool tutorial = ReadStoredInt(engine(), keys::kTutorial, stored::kTutorial) != 0;
   if (!tutorial && !Master::fim && (Master::vez == 0 || prefs.GetInt(keys::kNumPlayer) == 1)) {
@@ -180,7 +191,9 @@ Routine RegraSeca::MovimentoFinalizado(int i, int j) {
     }
   }
   if (i != mover) {
+    SecaTutorial* script = ScriptedTutorial();
     for (int l = j; l >= 0; --l) {
+      if (script) script->ChainTest(j - l);
       if (VerificaGanho(i, l).empty()) break;
       PlayPickUpSound();
       if (ManagerMao* hands = Hands()) co_await hands->MoverMao(receiver, i, l, 0);

@@ -12,6 +12,7 @@ namespace tabuleiro {
 class CanvasInGame;
 class ManagerMao;
 class OruManager;
+class SecaTutorial;
 class SoundInGame;
 
 // The rules of Seca, on the holder of the rules components ("Modalidades"): validating a touched
@@ -103,6 +104,8 @@ class RegraSeca : public engine::Component {
   OruManager* Seeds() const;
   ManagerMao* Hands() const;
   CanvasInGame* Canvas() const;
+  // The scripted tutorial when this match is the Seca tutorial, else nullptr.
+  SecaTutorial* ScriptedTutorial() const;
   void PlayPickUpSound();
   void PlayDropSound();
   void ShowPit(int row, int pit);

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Synthesises the game scene's sound clips into assets/sounds/ with sox. The clips are committed;
-# run this only to change them.
+# Synthesises the game's and the menu's sound clips into assets/sounds/ with sox. The clips are
+# committed; run this only to change them.
 set -eu
 out="$(dirname "$0")/../assets/sounds"
 mkdir -p "$out"
@@ -66,3 +66,34 @@ sox -m $files "$tmp/melody.wav" trim 0 "$length"
 sox -n $rate "$tmp/pad.wav" synth "$length" sine C3 sine G3 tremolo 0.25 40 fade h 2 "$length" 2 gain -24
 sox -m "$tmp/melody.wav" "$tmp/pad.wav" "$tmp/music.wav" reverb 40 remix - trim 0 "$length" gain -n -4 2>/dev/null
 sox "$tmp/music.wav" -C 2 "$out/music.ogg"
+
+# The menu's sounds: a tab sliding open (a short rising pair of knocks) and closing (falling).
+click "$tmp/o1.wav" 620 0.06 -7
+click "$tmp/o2.wav" 930 0.07 -6
+sox "$tmp/o2.wav" "$tmp/o2d.wav" pad 0.06
+sox -m "$tmp/o1.wav" "$tmp/o2d.wav" "$out/open-tab.wav" gain -n -5
+click "$tmp/c1.wav" 930 0.06 -7
+click "$tmp/c2.wav" 620 0.07 -6
+sox "$tmp/c2.wav" "$tmp/c2d.wav" pad 0.06
+sox -m "$tmp/c1.wav" "$tmp/c2d.wav" "$out/close-tab.wav" gain -n -5
+
+# The menu's music: a calm loop of soft bells over a low pad, 16 beats at about 67 per minute.
+beat=0.9
+melody="A4 C5 D5 E5 D5 C5 A4 G4 A4 C5 D5 G5 E5 D5 C5 A4"
+i=0
+for note in $melody; do
+  sox -n $rate "$tmp/b$i.wav" synth 1.6 sine "$note" fade p 0.01 1.6 1.4 gain -22
+  i=$((i + 1))
+done
+files=""
+j=0
+while [ $j -lt $i ]; do
+  sox "$tmp/b$j.wav" "$tmp/c$j.wav" pad "$(echo "$j * $beat" | bc)"
+  files="$files $tmp/c$j.wav"
+  j=$((j + 1))
+done
+length=$(echo "16 * $beat" | bc)
+sox -m $files "$tmp/bells.wav" trim 0 "$length"
+sox -n $rate "$tmp/menupad.wav" synth "$length" sine A2 sine E3 tremolo 0.2 35 fade h 2 "$length" 2 gain -24
+sox -m "$tmp/bells.wav" "$tmp/menupad.wav" "$tmp/menu.wav" reverb 50 remix - trim 0 "$length" gain -n -5 2>/dev/null
+sox "$tmp/menu.wav" -C 2 "$out/menu-music.ogg"

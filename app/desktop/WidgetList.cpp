@@ -172,6 +172,16 @@ engine::Button* WidgetList::PauseControl() const {
       return entry.button;
     }
   }
+  // In the menu: one step back, or out of the open menu, when nothing is shown over it.
+  for (std::string_view name : {"ButtonBack", "ButtonCloseMenu"}) {
+    engine::Button* button = ButtonNamed(name);
+    if (button == nullptr || !button->interactable) continue;
+    for (const WidgetEntry& entry : entries_) {
+      if (entry.widget != button) continue;
+      if (HitAt(entry.rect.x + entry.rect.w / 2, entry.rect.y + entry.rect.h / 2).button == button)
+        return button;
+    }
+  }
   return nullptr;
 }
 

@@ -47,7 +47,8 @@ class WidgetList {
   // A shown button by its object's name, nullptr when none.
   engine::Button* ButtonNamed(std::string_view name) const;
   // What the Escape key presses: the pause menu's resume button while it is shown, otherwise the
-  // shown pause control (a button with "pause" in its name); nullptr when neither is there.
+  // shown pause control (a button with "pause" in its name); in the menu, the header's back
+  // button, else its close button, when no panel lies over them; nullptr when none is there.
   engine::Button* PauseControl() const;
 
  private:

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/scene/AnimationSpeed.h"
 #include "app/scene/HintMarker.h"
 #include "app/scene/NuviScene.h"
 #include "app/scene/PlayOnShow.h"
@@ -111,6 +112,7 @@ void WireOpponent(AiSecaMedio& opponent, QueryManager& query) {
 }  // namespace
 
 GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
+  ApplyAnimationSpeed(engine);
   GameScene scene;
   scene.manager = &root.AddChild("Manager");
   scene.modalidades = &root.AddChild("Modalidades");

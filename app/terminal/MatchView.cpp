@@ -38,6 +38,19 @@ std::string TextBelow(const engine::SceneObject* object) {
   return text != nullptr ? text->text : std::string();
 }
 
+// A button's label: every shown text on it, in order ("Play Offline" of a two-line label).
+std::string LabelOf(const engine::SceneObject& object) {
+  std::string label;
+  const auto add = [&label](const engine::SceneObject& o, const auto& self) -> void {
+    if (!o.activeSelf()) return;
+    if (const auto* text = o.GetComponent<engine::Text>(); text && !text->text.empty())
+      label += (label.empty() ? "" : " ") + text->text;
+    for (const auto& child : o.children()) self(*child, self);
+  };
+  add(object, add);
+  return label;
+}
+
 bool Below(const engine::SceneObject& object, const engine::SceneObject* ancestor) {
   for (const engine::SceneObject* o = &object; o != nullptr; o = o->parent())
     if (o == ancestor) return true;
@@ -172,7 +185,7 @@ MatchView MatchView::Read(const engine::Engine& engine) {
       float x = entry.rect.x + entry.rect.w / 2, y = entry.rect.y + entry.rect.h / 2;
       if (entry.widget == entry.button && entry.button->interactable &&
           widgets.HitAt(x, y).button == entry.button) {
-        std::string label = TextBelow(&object);
+        std::string label = LabelOf(object);
         if (!IsWord(label)) label = NameToLabel(object.name());
         view.buttons.push_back({entry.button, label});
       }

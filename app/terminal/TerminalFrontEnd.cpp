@@ -147,14 +147,22 @@ TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
     return screen;
   }
   MatchView view = MatchView::Read(engine_);
+  // A scene with no board (the menu) is its panels and buttons alone.
+  const bool board = std::any_of(view.pits.begin(), view.pits.end(),
+                                 [](const MatchView::Pit& pit) { return pit.object != nullptr; });
   std::string title = "Tabuleiro";
-  if (std::string variant = VariantName(engine_); !variant.empty()) title += " - " + variant;
+  if (std::string variant = VariantName(engine_); board && !variant.empty()) title += " - " + variant;
   screen.Put(0, 1, title, Style::Title);
   if (view.turn >= 0) {
     std::string whose =
         view.names[view.turn].empty() ? "Player " + std::to_string(view.turn + 1) : view.names[view.turn];
     std::string turn = "Turn: " + whose;
     screen.Put(0, columns - 1 - static_cast<int>(turn.size()), turn, Style::Turn);
+  }
+  if (!board) {
+    DrawPanels(screen, view, 2, rows - 2);
+    screen.Put(rows - 1, 1, "letters: press a button   x: quit", Style::Dim);
+    return screen;
   }
   int boardWidth = 6 * (kCellWidth + 1) + 1;
   int left = (columns - boardWidth) / 2;

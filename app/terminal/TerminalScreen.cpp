@@ -10,14 +10,35 @@ TerminalScreen::TerminalScreen(int rows, int columns)
       cells_(static_cast<std::size_t>(rows_) * columns_, ' '),
       styles_(cells_.size(), Style::Normal) {}
 
+namespace {
+
+// The letters of U+00C0 to U+00FF without their accents, so that texts in Portuguese, French and
+// Kriolu stay readable on any terminal; one cell per character.
+constexpr std::string_view kLatin1Letters =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPsaaaaaaaceeeeiiiidnooooo/ouuuuypy";
+
+char CellOf(char32_t code) {
+  if (code >= 32 && code < 127) return static_cast<char>(code);
+  if (code >= 0xC0 && code <= 0xFF) return kLatin1Letters[code - 0xC0];
+  if (code == 0xB7) return '.';  // middle dot
+  return '?';
+}
+
+}  // namespace
+
 void TerminalScreen::Put(int row, int column, std::string_view text, Style style) {
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++column) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    char32_t code = lead;
+    // A UTF-8 sequence: its length from the lead byte, its bits from the continuation bytes.
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (more > 0) code = lead & (0x3F >> more);
+    for (int k = 0; k < more && i < text.size(); ++k)
+      code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
     if (Inside(row, column)) {
-      unsigned char u = static_cast<unsigned char>(c);
-      cells_[Index(row, column)] = u >= 32 && u < 127 ? c : '?';
+      cells_[Index(row, column)] = CellOf(code);
       styles_[Index(row, column)] = style;
     }
-    ++column;
   }
 }
 

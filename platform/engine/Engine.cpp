@@ -49,7 +49,7 @@ void Engine::Step(double dt) {
     State::BusyScope frame(s);
     ++time_.frameCount;
     time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
+    time_.deltaTime = dt * time_.timeScale * gameSpeed_;
     time_.time += time_.deltaTime;
     time_.realtime += dt;
 
@@ -87,6 +87,10 @@ bool Engine::RunUntil(const std::function<bool()>& done, double limitSeconds, do
 
 void Engine::SetTimeScale(double scale) {
   time_.timeScale = std::isfinite(scale) && scale > 0 ? scale : 0;
+}
+
+void Engine::SetGameSpeed(double speed) {
+  gameSpeed_ = std::isfinite(speed) && speed > 0 ? speed : 1;
 }
 
 preferences::Preferences& Engine::preferences() const {

@@ -69,6 +69,10 @@ class Engine {
   const Time& time() const { return time_; }
   void SetTimeScale(double scale);
   double timeScale() const { return time_.timeScale; }
+  // How fast game time runs besides the time scale (the player's animation speed): game time
+  // advances by dt x time scale x game speed. Pausing (time scale 0) stops it whatever the speed.
+  void SetGameSpeed(double speed);
+  double gameSpeed() const { return gameSpeed_; }
 
   // Services and shared facilities.
   const Services& services() const { return services_; }
@@ -137,6 +141,7 @@ class Engine {
   std::string sceneName_;
   std::unique_ptr<RoutineScheduler> scheduler_;
   bool quitRequested_ = false;
+  double gameSpeed_ = 1;
 };
 
 }  // namespace tabuleiro::engine

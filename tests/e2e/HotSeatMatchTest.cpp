@@ -110,5 +110,32 @@ TEST(HotSeatMatch, PlayedByTapsToItsEndShowsTheResultAndLeavesTheLocalCountersAl
   }
 }
 
+// The whole greedy match at an animation speed, as its scripted run prints it, and the frames it took.
+std::string WholeMatchAt(int speed, std::uint64_t& frames) {
+  tests::TempDir dir;
+  std::ostringstream out;
+  app::GameSession session(dir.Path(), false, 7);
+  session.engine().preferences().SetInt(keys::kAnimationSpeed, speed);
+  session.WriteMatchChoice({.variant = 1, .players = 2});
+  session.engine().LoadScene("Game");
+  int taps = 0;
+  app::ScriptedMatch(session.engine(), out).Play([&]() -> std::optional<std::string> {
+    if (++taps > 2000) return std::nullopt;
+    return GreedyTap();
+  });
+  frames = session.engine().time().frameCount;
+  return out.str();
+}
+
+TEST(HotSeatMatch, TheSameTapsGiveTheSameMatchAtEveryAnimationSpeed) {
+  std::uint64_t normalFrames = 0, fastFrames = 0, instantFrames = 0;
+  const std::string normal = WholeMatchAt(0, normalFrames);
+  ASSERT_NE(normal.find("{\"result\":{"), std::string::npos) << normal;
+  EXPECT_EQ(WholeMatchAt(1, fastFrames), normal);
+  EXPECT_EQ(WholeMatchAt(2, instantFrames), normal);
+  EXPECT_LT(fastFrames, normalFrames * 2 / 3);
+  EXPECT_LT(instantFrames, normalFrames / 2);
+}
+
 }  // namespace
 }  // namespace tabuleiro

@@ -1,0 +1,227 @@
+// The menu and the scenes it leads to, as the game puts them together: from the menu to a match
+// or a tutorial and back, driven by the buttons as a player drives them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/MenuScript.h"
+#include "app/ScriptedMatch.h"
+#include "app/terminal/TerminalFrontEnd.h"
+#include "core/Master.h"
+#include "core/PreferenceKeys.h"
+#include "platform/engine/Widgets.h"
+#include "platform/preferences/Preferences.h"
+#include "tests/e2e/RunTabuleiro.h"
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro {
+namespace {
+
+constexpr double kFrame = 1.0 / 30;
+
+class MenuFlowTest : public ::testing::Test {
+ protected:
+  MenuFlowTest() : session(dir.Path(), false, 1) {}
+
+  preferences::Preferences& prefs() { return session.engine().preferences(); }
+  engine::Engine& engine() { return session.engine(); }
+  bool Reach(const std::string& path) {
+    return app::MenuScript(engine(), out).Run(app::MenuScript::Parse(path));
+  }
+  // Clicks a shown button and runs until the scene `scene` has started.
+  bool ClickInto(const std::string& panel, const std::string& button, const std::string& scene) {
+    engine::SceneObject* object = engine().Find(panel)->FindDescendant(button);
+    engine().QueueClick(*object->GetComponent<engine::Button>());
+    return engine().RunUntil([&] { return engine().sceneName() == scene; }, 10, kFrame);
+  }
+  std::vector<std::string> Lines(std::string_view startingWith) const {
+    std::vector<std::string> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);)
+      if (line.starts_with(startingWith)) lines.push_back(line);
+    return lines;
+  }
+
+  tests::TempDir dir;
+  app::GameSession session;
+  std::ostringstream out;
+};
+
+TEST_F(MenuFlowTest, TheSecaTutorialPlaysToItsEndWithEveryBubbleAndTheChoicesComeBack) {
+  prefs().SetString(keys::kIdLanguage, "English");
+  prefs().SetInt(keys::kTipoJogo, 1);
+  prefs().SetInt(keys::kNumPlayer, 1);
+  prefs().SetInt(keys::kGLevel, 2);
+  engine().LoadScene("Menu");
+  ASSERT_TRUE(Reach("tutorial,seca")) << out.str();
+  EXPECT_FALSE(Master::vsComputer);
+  app::ScriptedMatch match(engine(), out);
+  ASSERT_EQ(
+      match.Play([]() -> std::optional<std::string> { return "0-" + std::to_string(Master::sugestao); }), 0);
+
+  const std::vector<std::string> bubbles = Lines("{\"bubble\":");
+  ASSERT_EQ(bubbles.size(), 9u) << out.str();
+  for (std::size_t i = 0; i < bubbles.size(); ++i)
+    EXPECT_TRUE(bubbles[i].starts_with("{\"bubble\":" + std::to_string(i) + ",")) << bubbles[i];
+  EXPECT_NE(bubbles[0].find("Welcome to Seca!"), std::string::npos);
+  EXPECT_EQ(Lines("{\"move\":").size(), 91u);
+  EXPECT_TRUE(Lines("{\"skipped\"").empty()) << out.str();
+  EXPECT_EQ(Lines("{\"result\"").back(), "{\"result\":{\"totals\":[30,18],\"panel\":\"win\"}}");
+  EXPECT_EQ(prefs().GetInt(keys::kPrimeiroTutorial), 0);
+
+  // The result screen's exit leads back to the menu, which gives the choices back.
+  ASSERT_TRUE(ClickInto("PanelWin", "ButtonExit", "Menu"));
+  engine().Step(kFrame);
+  EXPECT_EQ(prefs().GetInt(keys::kTipoJogo), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kNumPlayer), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kGLevel), 2);
+}
+
+TEST_F(MenuFlowTest, ThePiaTutorialLetsTheScriptedOpponentOpenAndEndsWithItsSixBubbles) {
+  prefs().SetString(keys::kIdLanguage, "Francais");
+  prefs().SetInt(keys::kTipoJogo, 1);
+  engine().LoadScene("Menu");
+  ASSERT_TRUE(Reach("tutorial,pia")) << out.str();
+  EXPECT_EQ(prefs().GetInt(keys::kTutorial), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kFirstPlayer), 1);
+  app::ScriptedMatch match(engine(), out);
+  ASSERT_EQ(
+      match.Play([]() -> std::optional<std::string> { return "0-" + std::to_string(Master::sugestao); }), 0);
+
+  const std::vector<std::string> bubbles = Lines("{\"bubble\":");
+  ASSERT_EQ(bubbles.size(), 6u) << out.str();
+  for (std::size_t i = 0; i < bubbles.size(); ++i)
+    EXPECT_TRUE(bubbles[i].starts_with("{\"bubble\":" + std::to_string(i) + ",")) << bubbles[i];
+  EXPECT_NE(bubbles[0].find("Bienvenue dans le Pia"), std::string::npos);
+  // The opponent opens with its scripted pit 4; the player answers with pit 1.
+  const std::vector<std::string> moves = Lines("{\"move\":");
+  ASSERT_EQ(moves.size(), 19u) << out.str();
+  EXPECT_TRUE(Lines("{\"skipped\"").empty()) << out.str();
+  EXPECT_EQ(Lines("{\"result\"").back(), "{\"result\":{\"totals\":[28,20],\"panel\":\"win\"}}");
+
+  ASSERT_TRUE(ClickInto("PanelWin", "ButtonExit", "Menu"));
+  engine().Step(kFrame);
+  EXPECT_EQ(prefs().GetInt(keys::kTipoJogo), 1);
+}
+
+TEST_F(MenuFlowTest, FromTheMenuToAMatchBackAndAgainByTheShortcut) {
+  engine().LoadScene("Menu");
+  engine().Step(kFrame);
+  EXPECT_EQ(prefs().GetString(keys::kIdLanguage), "Kriolu");
+  ASSERT_TRUE(Reach("offline,seca,1,0")) << out.str();
+  EXPECT_EQ(prefs().GetInt(keys::kTipoJogo), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kNumPlayer), 0);
+  EXPECT_EQ(prefs().GetInt(keys::kGLevel), 0);
+  EXPECT_EQ(prefs().GetInt(keys::kTutorial), 0);
+  EXPECT_TRUE(Master::vsComputer);
+
+  // The pause menu's exit.
+  engine().QueueClick(*engine().Find("ButtonPause")->GetComponent<engine::Button>());
+  engine().Step(kFrame);
+  ASSERT_TRUE(ClickInto("PanelPauseMenu", "ButtonExit", "Menu"));
+  engine().RunFor(0.5, kFrame);
+  EXPECT_EQ(engine().timeScale(), 1);
+  EXPECT_TRUE(engine().Find("Group0")->activeInHierarchy());
+  EXPECT_FALSE(engine().Find("PanelCabecalho")->activeInHierarchy());
+
+  ASSERT_TRUE(Reach("offline,again")) << out.str();
+  EXPECT_EQ(Lines("{\"menu\":\"ButtonQuickComputer\"}").size(), 1u) << out.str();
+  EXPECT_EQ(prefs().GetInt(keys::kNumPlayer), 0);
+}
+
+TEST_F(MenuFlowTest, AMatchAgainstTheComputerShowsInTheProfileAfterTheResultScreensExit) {
+  prefs().SetString(keys::kIdLanguage, "English");
+  engine().LoadScene("Menu");
+  ASSERT_TRUE(Reach("offline,seca,1,0")) << out.str();
+  // The near row's pits in turn: the rules skip those they do not take.
+  int taps = 0;
+  ASSERT_EQ(app::ScriptedMatch(engine(), out).Play([&]() -> std::optional<std::string> {
+    if (++taps > 3000) return std::nullopt;
+    return "0-" + std::to_string(taps % 6);
+  }),
+            0);
+  const std::string result = Lines("{\"result\"").back();
+  ASSERT_NE(result, "{\"result\":null}") << out.str();
+  const std::string panel = result.find("\"win\"") != std::string::npos    ? "PanelWin"
+                            : result.find("\"lose\"") != std::string::npos ? "PanelLose"
+                                                                           : "PanelDraw";
+  ASSERT_TRUE(ClickInto(panel, "ButtonExit", "Menu"));
+  engine().RunFor(0.5, kFrame);
+  engine().QueueClick(*engine().Find("ButtonProfile")->GetComponent<engine::Button>());
+  engine().RunFor(0.5, kFrame);
+  const std::string counter = panel == "PanelWin"    ? "VitoriaOff"
+                              : panel == "PanelLose" ? "DerrotaOff"
+                                                     : "EmpateOff";
+  engine::SceneObject* stats = engine().Find("Stats1");
+  ASSERT_TRUE(stats && stats->activeInHierarchy());
+  EXPECT_EQ(stats->FindDescendant(counter)->GetComponent<engine::Text>()->text, "1");
+}
+
+TEST_F(MenuFlowTest, TheTerminalShowsTheMenuAsButtonsWithKeys) {
+  prefs().SetString(keys::kIdLanguage, "English");
+  engine().LoadScene("Menu");
+  app::terminal::TerminalFrontEnd terminal(engine());
+  terminal.Frame(0.1);
+  std::string screen = terminal.Draw(30, 100).ToText();
+  EXPECT_NE(screen.find("Tabuleiro"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("|"), std::string::npos) << "no board in the menu\n" << screen;
+  const std::size_t at = screen.find("] Play Offline");
+  ASSERT_NE(at, std::string::npos) << screen;
+  terminal.HandleKey({app::terminal::KeyPress::Kind::Character, screen[at - 1]});
+  for (int i = 0; i < 20; ++i) terminal.Frame(0.05);
+  screen = terminal.Draw(30, 100).ToText();
+  EXPECT_NE(screen.find("Choose the game"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("] Seca"), std::string::npos) << screen;
+  // Escape leaves the open menu, as the header's close button does.
+  terminal.HandleKey({app::terminal::KeyPress::Kind::Escape});
+  for (int i = 0; i < 20; ++i) terminal.Frame(0.05);
+  screen = terminal.Draw(30, 100).ToText();
+  EXPECT_EQ(screen.find("Choose the game"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("] Play Offline"), std::string::npos) << screen;
+}
+
+TEST(PlayCommandMenu, StartsTheMatchThroughTheMenuAndSaysSo) {
+  tests::TempDir dir;
+  const tests::Outcome run = tests::RunTabuleiro("play --headless --data-dir " + dir.Path().string() +
+                                                 " --menu offline,seca,2 --taps 0-3");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            "{\"menu\":\"ButtonPlayOffline\"}\n"
+            "{\"menu\":\"ButtonSeca\"}\n"
+            "{\"menu\":\"ButtonTwoPlayer\"}\n"
+            "{\"scene\":\"Game\"}\n"
+            "{\"move\":1,\"vez\":1,\"board\":[4,4,4,0,5,5,5,5,4,4,4,4],\"captured\":[0,0]}\n"
+            "{\"result\":null}\n");
+}
+
+TEST(PlayCommandMenu, TheTutorialTakesOnlyTheMarkedPit) {
+  tests::TempDir dir;
+  const tests::Outcome run =
+      tests::RunTabuleiro("play --data-dir " + dir.Path().string() + " --menu tutorial,seca --taps 0-0,0-5");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("{\"skipped\":\"0-0\",\"reason\":\"the rules ignored it\"}\n"
+                            "{\"bubble\":1,"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("{\"move\":1,"), std::string::npos) << run.output;
+}
+
+TEST(PlayCommandMenu, BadMenuPathsGetAMessageAndStatusTwo) {
+  tests::TempDir dir;
+  const std::string data = " --data-dir " + dir.Path().string();
+  for (const char* arguments :
+       {"play --menu online --taps 0-1", "play --menu offline,seca --taps 0-1",
+        "play --menu offline,seca,1,3 --taps 0-1", "play --menu tutorial,nuvi", "play --menu offline,seca,2",
+        "play --menu tutorial,xadrez", "play --menu offline,seca,2 --players 2 --taps 0-1", "play --menu"}) {
+    SCOPED_TRACE(arguments);
+    const tests::Outcome run = tests::RunTabuleiro(arguments + data, true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.rfind("tabuleiro: ", 0), 0u) << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace tabuleiro
