@@ -28,6 +28,9 @@ std::size_t DesignIndex(int stored, std::size_t count) {
   return stored >= 0 && static_cast<std::size_t>(stored) < count ? static_cast<std::size_t>(stored) : 0;
 }
 
+// New seeds are let go this far above their spot (board units) and fall onto it.
+constexpr float kDropHeight = 0.03f;
+
 }  // namespace
 
 void ManagerPiece::Start() {
@@ -93,14 +96,20 @@ SceneObject& ManagerPiece::SpawnSeed(int ring) {
 }
 
 engine::Vec3 ManagerPiece::SpotFor(int indexInPit) const {
-  if (instancepos.empty()) return {};
-  const auto i = static_cast<std::size_t>(indexInPit);
-  return i < instancepos.size() && i < 4 ? instancepos[i] : instancepos[0];
+  if (instancepos.empty() || indexInPit < 0) return {};
+  return instancepos[static_cast<std::size_t>(indexInPit) % instancepos.size()];
+}
+
+void ManagerPiece::RestAt(SceneObject& seed, engine::Vec3 spot) {
+  auto* body = seed.GetComponent<engine::RigidBody>();
+  if (body && seed.parent()) body->restingLift = spot.y * seed.parent()->WorldScale().y;
 }
 
 void ManagerPiece::SettleSeed(SceneObject& seed, int indexInPit) {
   auto& random = engine().random();
-  seed.localPosition = SpotFor(indexInPit);
+  const engine::Vec3 spot = SpotFor(indexInPit);
+  seed.localPosition = {spot.x, spot.y + kDropHeight, spot.z};
+  RestAt(seed, spot);
   seed.localScale = {random.Range(0.02323f, 0.02953f), random.Range(0.02482f, 0.02805f),
                      random.Range(0.022534f, 0.028812f)};
   if (auto* body = seed.GetComponent<engine::RigidBody>()) body->WakeUp();
@@ -160,7 +169,8 @@ Routine ManagerPiece::LayOutSeeds() {
       SceneObject* seed = pool.front();
       seed->SetParent(pit, true);
       const engine::Vec3 spot = SpotFor(i);
-      seed->localPosition = {spot.x, 0.006f, spot.z};
+      seed->localPosition = {spot.x, spot.y + 0.006f, spot.z};
+      RestAt(*seed, spot);
       seed->SetActive(true);
       auto* body = seed->GetComponent<engine::RigidBody>();
       body->WakeUp();

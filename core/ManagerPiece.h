@@ -19,7 +19,7 @@ class ManagerPiece : public engine::Component {
   std::vector<engine::Template> tabuleiros;         // board designs
   engine::SceneObject* PedrasComidas = nullptr;     // holder of captured seeds (hidden)
   engine::SceneObject* Modalidades = nullptr;       // holder of the rules components
-  std::vector<engine::Vec3> instancepos;            // spots inside a pit for the first four seeds
+  std::vector<engine::Vec3> instancepos;            // resting spots inside a pit, seed by seed
 
   void Start() override;
 
@@ -34,6 +34,11 @@ class ManagerPiece : public engine::Component {
   void CompleteSeeds();
   // True once every pit has all its seed objects.
   bool SeedsComplete() const;
+  // Where the `indexInPit`-th seed of a pit rests: pit-local, y the height above the pit floor.
+  // A pit holding more seeds than there are spots starts again from the first one.
+  engine::Vec3 SpotFor(int indexInPit) const;
+  // Makes `seed`, a child of its pit, come to rest at the height of `spot` when it falls.
+  static void RestAt(engine::SceneObject& seed, engine::Vec3 spot);
   // The board copy, or nullptr before InstantiateTabuleiro.
   engine::SceneObject* BoardCopy() const { return board_; }
 
@@ -45,7 +50,6 @@ class ManagerPiece : public engine::Component {
   engine::Routine CreatePitSeeds(int row, int pit);
   engine::Routine LayOutSeeds();
   engine::Routine ResetHandsInTurn();
-  engine::Vec3 SpotFor(int indexInPit) const;
   // Fixes how many seeds pit `ring` gets (the live board at that moment), once.
   int PlannedSeeds(int ring);
   engine::SceneObject& SpawnSeed(int ring);

@@ -1,5 +1,7 @@
 #include "core/OruManager.h"
 
+#include <cmath>
+
 #include "core/ManagerPiece.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
@@ -103,6 +105,26 @@ Routine OruManager::PedraNoCampo(int mao, int realcampo) {
   body->isKinematic = false;
   body->WakeUp();
   seed->SetParent(pit, true);
+  // Each seed falls onto a spot of its own, beside or on the seeds already there, so that the pit
+  // shows its count.
+  auto* pieces = object().GetComponent<ManagerPiece>();
+  if (!pieces) co_return;
+  const engine::Vec3 spot = pieces->SpotFor(static_cast<int>(SeedsIn(pit).size()) - 1);
+  ManagerPiece::RestAt(*seed, spot);
+  const engine::Vec3 from = seed->WorldPosition();
+  const engine::Vec3 to = pit->TransformPoint(spot);
+  const float fall = from.y - to.y;
+  const float seconds = fall > 0 ? std::sqrt(2 * fall / -engine::RigidBody::kGravity) : 0;
+  if (seconds > 0) body->velocity = {(to.x - from.x) / seconds, 0, (to.z - from.z) / seconds};
+  StartRoutine(LandOnSpot(seed, pit, spot));
+}
+
+Routine OruManager::LandOnSpot(SceneObject* seed, SceneObject* pit, engine::Vec3 spot) {
+  auto* body = seed->GetComponent<engine::RigidBody>();
+  co_await engine::WaitUntil{[seed, pit, body] { return body->IsSleeping() || seed->parent() != pit; }};
+  if (seed->parent() != pit) co_return;  // carried off (or collected by a restart) on the way
+  seed->localPosition.x = spot.x;
+  seed->localPosition.z = spot.z;
 }
 
 Routine OruManager::ComerPedras(int mao) {

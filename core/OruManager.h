@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 
 namespace tabuleiro::engine {
@@ -50,6 +51,8 @@ class OruManager : public engine::Component {
 
  private:
   engine::Routine FindBuracosParent();
+  // Puts a seed that has landed in `pit` exactly on its spot (it drifts there as it falls).
+  engine::Routine LandOnSpot(engine::SceneObject* seed, engine::SceneObject* pit, engine::Vec3 spot);
   // Seed operations may come before the opening seed routines have made every seed: finish them
   // first so that no count is ever without its objects.
   void CompleteSeeds();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/scene/SeedSpots.h"
 #include "core/DetectPlay.h"
 #include "core/ManagerMao.h"
 #include "core/ManagerPiece.h"
@@ -91,9 +92,7 @@ GameWorld BuildGameWorld(SceneObject& root, SceneObject& modalidades) {
 
   world.PedrasComidas = &root.AddChild("PedrasComidas");
   world.PedrasComidas->SetActive(false);
-  // Four spots in a square inside a pit (board units; the seeds fall from there to the floor).
-  constexpr float d = 0.017f, up = 0.03f;
-  world.instancepos = {{-d, up, -d}, {d, up, -d}, {-d, up, d}, {d, up, d}};
+  world.instancepos = SeedSpots();
 
   for (int mao = 0; mao < 4; ++mao) world.Maos.push_back(&BuildHand(root, mao));
   for (int ring = 0; ring < 12; ++ring) {

@@ -32,7 +32,8 @@ class Engine;
 //   PitLocalPosition gives them. The board copy's child 0 ("Madeira") is the board itself; the
 //   pits ("0-0".."1-5", with DetectPlay and Floor) are the children of its child 1 -> 0 -> 0.
 // - Seeds: RigidBody objects; their world scale (about 0.08 world units) is their diameter. They
-//   rest on their pit's floor (y = 0) and fall from the hand when dropped.
+//   rest on their pit's floor (y = 0) or on the seeds below, each on its own spot (SeedSpots), and
+//   fall from the hand onto it when dropped.
 // - Hands: four objects "Mao0".."Mao3" at the scene root, in world units. Each hand's child 0
 //   ("Modelo", with the Animator) is the drawn hand: the fingertips are at its origin and point
 //   along its local +z (far hands are turned half round inside, so at rest every hand points at

@@ -20,7 +20,7 @@ void RigidBody::Simulate(float dt) {
   SceneObject& body = object();
   Vec3 position = body.WorldPosition() + velocity * dt;
   if (const Floor* floor = NearestFloorAbove(body)) {
-    const float restingHeight = floor->object().WorldPosition().y + floor->height;
+    const float restingHeight = floor->object().WorldPosition().y + floor->height + restingLift;
     if (position.y <= restingHeight && velocity.y <= 0) {
       position.y = restingHeight;
       body.SetWorldPosition(position);

@@ -13,12 +13,14 @@ class Floor : public Component {
 };
 
 // A tiny physics body: when awake, not kinematic and with gravity, it falls (world y) until it
-// reaches the nearest Floor above it in the hierarchy, then comes to rest and sleeps.
+// reaches the nearest Floor above it in the hierarchy (raised by its own `restingLift`, for a body
+// lying on others), then comes to rest and sleeps.
 class RigidBody : public Component {
  public:
   bool useGravity = true;
   bool isKinematic = false;
   Vec3 velocity{};
+  float restingLift = 0;  // world units above the floor where it comes to rest
   static constexpr float kGravity = -9.81f;
 
   void Sleep() {

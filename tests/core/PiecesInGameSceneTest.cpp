@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/preferences/MemoryPreferences.h"
+#include "tests/core/SeedsApart.h"
 
 namespace tabuleiro::tests {
 namespace {
@@ -60,6 +61,10 @@ class PiecesInGameScene : public testing::Test {
     engine->ForEachObject(
         [&](engine::SceneObject& o) { objects += o.GetComponent<engine::RigidBody>() ? 1 : 0; });
     EXPECT_EQ(objects, 48u);
+    for (int ring = 0; ring < 12; ++ring) {
+      SCOPED_TRACE(testing::Message() << "ring " << ring);
+      ExpectSeedsApart(*seeds().Pit(ring));
+    }
   }
 
   preferences::MemoryPreferences prefs;

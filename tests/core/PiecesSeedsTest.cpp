@@ -2,6 +2,7 @@
 
 #include "core/SecaSowing.h"
 #include "tests/core/PiecesFixture.h"
+#include "tests/core/SeedsApart.h"
 
 namespace tabuleiro::tests {
 namespace {
@@ -38,17 +39,24 @@ TEST_F(PiecesSeeds, FreshBoardHasFourSeedsPerPitOnTheFourSpots) {
   }
 }
 
-TEST_F(PiecesSeeds, SeedsAreLaidOutFromTheLiveBoardAndExtraSeedsStackOnTheFirstSpot) {
-  const Board b{{{6, 0, 1, 4, 4, 4}, {4, 4, 4, 4, 4, 9}}};
-  SetLiveBoard(b);
-  LoadSceneWithSeeds();
-  EXPECT_EQ(AllSeedObjects(), 48u);
-  ExpectPitsHold(b);
-  for (int ring : {0, 11}) {
-    const auto seeds = OruManager::SeedsIn(Pit(ring));
-    for (std::size_t i = 4; i < seeds.size(); ++i) {
-      EXPECT_NEAR(seeds[i]->localPosition.x, world.instancepos[0].x, 1e-4f);
-      EXPECT_NEAR(seeds[i]->localPosition.z, world.instancepos[0].z, 1e-4f);
+TEST_F(PiecesSeeds, SeedsAreLaidOutFromTheLiveBoardEachOnItsOwnSpot) {
+  // Large counts too: a pit of 25 fills three layers, one of 30 goes past them.
+  const Board boards[] = {{{{6, 0, 1, 9, 4, 0}, {0, 25, 0, 1, 2, 0}}},
+                          {{{8, 0, 1, 0, 7, 0}, {0, 30, 0, 0, 2, 0}}}};
+  for (const Board& b : boards) {
+    SetLiveBoard(b);
+    LoadSceneWithSeeds();
+    EXPECT_EQ(AllSeedObjects(), 48u);
+    ExpectPitsHold(b);
+    for (int ring = 0; ring < 12; ++ring) {
+      SCOPED_TRACE(testing::Message() << "ring " << ring << " of " << b[ring / 6][ring % 6]);
+      const auto seeds = OruManager::SeedsIn(Pit(ring));
+      for (std::size_t i = 0; i < seeds.size(); ++i) {
+        EXPECT_NEAR(seeds[i]->localPosition.x, world.instancepos[i].x, 1e-4f);
+        EXPECT_NEAR(seeds[i]->localPosition.z, world.instancepos[i].z, 1e-4f);
+        EXPECT_NEAR(seeds[i]->localPosition.y, world.instancepos[i].y, 1e-3f);  // resting on its layer
+      }
+      ExpectSeedsApart(*Pit(ring));
     }
   }
 }
@@ -99,6 +107,8 @@ TEST_F(PiecesSeeds, SeedObjectsFollowTheCountsThroughSowingsAndCaptures) {
     ASSERT_TRUE(RunToEnd(PlayMove(*pieces.oruManager, b, m.row, m.pit, m.row, captured)));
     SCOPED_TRACE(testing::Message() << "move " << m.row << "-" << m.pit);
     ExpectPitsHold(b);
+    engine->RunFor(0.5, kFrame);  // the last seed lands
+    for (int ring = 0; ring < 12; ++ring) ExpectSeedsApart(*Pit(ring));
     EXPECT_EQ(SeedsInHand(m.row), 0u);
     EXPECT_EQ(SeedsPutAway(), static_cast<std::size_t>(captured));
     EXPECT_EQ(AllSeedObjects(), 48u);
