@@ -47,8 +47,9 @@ struct ScreenshotOptions {
   std::string outputPath;         // the PNG to write
   int width = 1920;
   int height = 1080;
-  double settleSeconds = 8;   // game run before the first tap (the opening camera and hands)
-  double secondsPerTap = 10;  // run after each tap, for the move to play out
+  double settleSeconds = 8;         // game run before the first tap (the opening camera and hands)
+  double secondsPerTap = 10;        // run after each tap, for the move to play out
+  double secondsAfterLastTap = -1;  // run after the last tap instead, when not negative
 };
 
 // 0 when the PNG was written; 1 otherwise (the reason on standard error).

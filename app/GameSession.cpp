@@ -50,10 +50,14 @@ GameSession::GameSession(const std::filesystem::path& dataDir, bool logToStandar
   for (const std::string& line : earlyLines_) engine_.log().Write(line);
   earlyLines_.clear();
   storeLog_ = StoreLog::kEngine;
-  scene::RegisterGameScene(engine_.scenes());
-  scene::RegisterMenuScene(engine_.scenes());
-  scene::RegisterTutorialScene(engine_.scenes());
-  scene::RegisterTrainingScene(engine_.scenes());
+  RegisterScenes(engine_.scenes());
+}
+
+void RegisterScenes(engine::SceneRegistry& registry) {
+  scene::RegisterGameScene(registry);
+  scene::RegisterMenuScene(registry);
+  scene::RegisterTutorialScene(registry);
+  scene::RegisterTrainingScene(registry);
 }
 
 GameSession::~GameSession() {

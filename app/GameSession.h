@@ -23,6 +23,9 @@ struct MatchChoice {
 // and the engine with the game's scenes registered. The debug log goes to "tabuleiro.log" in the
 // data folder (appended to, with a line marking each start, and rotated when it grows large), and
 // to standard error as well when asked.
+// Registers every scene the game can load.
+void RegisterScenes(engine::SceneRegistry& registry);
+
 class GameSession {
  public:
   static constexpr std::string_view kLogFileName = "tabuleiro.log";

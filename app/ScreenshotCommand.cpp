@@ -20,13 +20,15 @@ options give the same picture.
 
 Options:
   --out FILE.png          the picture to write
-  --scene NAME            the scene to show (default Game)
+  --scene NAME            the scene to show (default Game; the scenes are listed below)
   --after-taps LIST       comma-separated object names tapped first, in order: pits ("0-3") or
                           buttons ("ButtonPause"); each tap is followed by time for its move. A
                           name the scene has no object for is a bad argument (status 2); one
                           that is not shown when its turn comes ends the run with status 1
   --tap-seconds S         game seconds run after each tap (default 10: the move is over; less
                           catches it under way)
+  --last-tap-seconds S    game seconds run after the last tap (default: as --tap-seconds), to
+                          catch the last move under way after the others are over
   --size WxH              picture size in pixels (default 1920x1080)
   --variant, --players, --level, --data-dir, --verbose   as for the game
   --seed N                seed of the random generator (default 1)
@@ -57,6 +59,15 @@ void ParseSize(const std::string& text, ScreenshotOptions& options) {
   options.height = size[1];
 }
 
+// "Game, Treino": the scenes --scene can name.
+std::string SceneList() {
+  engine::SceneRegistry registry;
+  RegisterScenes(registry);
+  std::string list;
+  for (const std::string& name : registry.Names()) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
 }  // namespace
 
 int RunScreenshotCommand(std::vector<std::string> arguments) {
@@ -68,7 +79,7 @@ int RunScreenshotCommand(std::vector<std::string> arguments) {
   while (!reader.Done()) {
     std::string argument = reader.Next();
     if (argument == "--help" || argument == "-h") {
-      std::cout << kUsage;
+      std::cout << kUsage << "\nScenes: " << SceneList() << "\n";
       return 0;
     }
     if (match.Read(reader, argument)) continue;
@@ -80,6 +91,8 @@ int RunScreenshotCommand(std::vector<std::string> arguments) {
       options.taps = SplitNames(reader.Value(argument));
     } else if (argument == "--tap-seconds") {
       options.secondsPerTap = reader.NumberValue(argument, 0, 600);
+    } else if (argument == "--last-tap-seconds") {
+      options.secondsAfterLastTap = reader.NumberValue(argument, 0, 600);
     } else if (argument == "--size") {
       ParseSize(reader.Value(argument), options);
     } else {
@@ -91,7 +104,7 @@ int RunScreenshotCommand(std::vector<std::string> arguments) {
   const FrontEndEntryPoints& frontEnds = FrontEndModule();
   GameSession session(match.dataDir, match.verbose, match.seed);
   if (!session.engine().scenes().Find(options.scene))
-    throw UsageError("there is no scene '" + options.scene + "'");
+    throw UsageError("there is no scene '" + options.scene + "'; the scenes are: " + SceneList());
   session.WriteMatchChoice(match.choice);
   return frontEnds.runScreenshot(session.engine(), options);
 }

@@ -33,7 +33,8 @@ int RunScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
   desktop::DesktopFrontEnd frontEnd(engine, target.renderer(), target.window(),
                                     {.synchronousBoard = true, .sound = false});
   RunFrames(frontEnd, options.settleSeconds);
-  for (const std::string& name : options.taps) {
+  for (std::size_t i = 0; i < options.taps.size(); ++i) {
+    const std::string& name = options.taps[i];
     // Through the pointer, as a player would: press and release on the object's pixel.
     std::optional<SDL_FPoint> at = frontEnd.WindowPointOf(name);
     if (!at && engine.Find(name) == nullptr) {
@@ -45,7 +46,9 @@ int RunScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
       return 1;
     }
     frontEnd.ClickAt(*at);
-    RunFrames(frontEnd, options.secondsPerTap);
+    const bool last = i + 1 == options.taps.size();
+    RunFrames(frontEnd,
+              last && options.secondsAfterLastTap >= 0 ? options.secondsAfterLastTap : options.secondsPerTap);
   }
   frontEnd.HandleEvent(desktop::DesktopFrontEnd::MouseEvent(SDL_MOUSEMOTION, {-1000, -1000}));
   if (!frontEnd.SavePng(options.outputPath)) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tabuleiro::engine {
 
@@ -20,6 +21,12 @@ class SceneRegistry {
   const SceneBuilder* Find(std::string_view name) const {
     auto it = builders_.find(std::string(name));
     return it == builders_.end() ? nullptr : &it->second;
+  }
+  // The registered names, in alphabetical order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : builders_) names.push_back(entry.first);
+    return names;
   }
 
  private:

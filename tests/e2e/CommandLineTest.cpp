@@ -1,6 +1,7 @@
 // What every command does with arguments it cannot use: a one-line message and status 2.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/RunTabuleiro.h"
@@ -34,6 +35,24 @@ TEST(CommandLine, ValuesForFlagsAndBadTapNamesGetAMessageAndStatusTwo) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output.substr(0, run.output.find('\n') + 1), c.message);
   }
+}
+
+TEST(CommandLine, ScreenshotNamesTheScenesItCanDrawInItsHelpAndWhenOneIsUnknown) {
+  tests::TempDir dir;
+  const tests::Outcome help = tests::RunTabuleiro("screenshot --help", true);
+  EXPECT_EQ(help.status, 0);
+  const std::size_t listed = help.output.find("\nScenes: ");
+  ASSERT_NE(listed, std::string::npos) << help.output;
+  const std::string scenes = help.output.substr(listed + 9, help.output.find('\n', listed + 1) - listed - 9);
+  EXPECT_NE(scenes.find("Game"), std::string::npos) << scenes;
+
+  const tests::Outcome unknown = tests::RunTabuleiro(
+      "screenshot --scene Nope --out " + (dir / "shot.png").string() + " --data-dir " + dir.Path().string(),
+      true);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.output.substr(0, unknown.output.find('\n')),
+            "tabuleiro: there is no scene 'Nope'; the scenes are: " + scenes);
+  EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
 }
 
 }  // namespace
