@@ -29,6 +29,7 @@ void SoundInGame::Awake() {
   sourceDraw = MakePlayer(object(), drawClip, volFx, false);
   sourceApanhar = MakePlayer(object(), apanharClip, volFx, false);
   sourceDeixar = MakePlayer(object(), deixarClip, volFx, false);
+  sourceRefused = MakePlayer(object(), refusedClip, volFx, false);
 }
 
 void SoundInGame::Start() {
@@ -44,6 +45,9 @@ void SoundInGame::PlayApanharPedras() {
 void SoundInGame::PlayDeixarPedra() {
   sourceDeixar->Play();
 }
+void SoundInGame::PlayRefused() {
+  sourceRefused->Play();
+}
 void SoundInGame::PlayMusic() {
   sourceMusicGame->Play();
 }
@@ -57,7 +61,7 @@ void SoundInGame::MuteMusic(int mute) {
 
 void SoundInGame::MuteFx(int mute) {
   for (engine::AudioSource* fx :
-       {sourceTouch, sourceWin, sourceLose, sourceDraw, sourceApanhar, sourceDeixar})
+       {sourceTouch, sourceWin, sourceLose, sourceDraw, sourceApanhar, sourceDeixar, sourceRefused})
     fx->mute = mute != 0;
 }
 

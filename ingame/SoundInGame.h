@@ -20,6 +20,7 @@ class SoundInGame : public engine::Component {
   engine::AudioSource* sourceDraw = nullptr;
   engine::AudioSource* sourceApanhar = nullptr;  // seeds picked up
   engine::AudioSource* sourceDeixar = nullptr;   // a seed dropped
+  engine::AudioSource* sourceRefused = nullptr;  // a touch that played nothing
 
   std::string musicClip = "sounds/music.ogg";
   std::string touchClip = "sounds/touch.wav";
@@ -28,6 +29,7 @@ class SoundInGame : public engine::Component {
   std::string drawClip = "sounds/draw.wav";
   std::string apanharClip = "sounds/pickup.wav";
   std::string deixarClip = "sounds/drop.wav";
+  std::string refusedClip = "sounds/refused.wav";
   float volMusic = 0.25f;
   float volFx = 0.15f;
 
@@ -37,6 +39,7 @@ class SoundInGame : public engine::Component {
 
   void PlayApanharPedras();
   void PlayDeixarPedra();
+  void PlayRefused();
   void PlayMusic();
   void PlayMusicTouch();
   void MuteMusic(int mute);

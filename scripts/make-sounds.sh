@@ -26,6 +26,10 @@ sox "$tmp/p3.wav" "$tmp/p3d.wav" pad 0.075
 sox -m "$tmp/p1.wav" "$tmp/p2d.wav" "$tmp/p3d.wav" "$out/pickup.wav" gain -n -4
 # A light tap on the board.
 click "$out/touch.wav" 1200 0.05 -6
+# A refused touch: two low, dull knocks.
+click "$tmp/r1.wav" 240 0.08 -5
+sox "$tmp/r1.wav" "$tmp/r2.wav" pad 0.11
+sox -m "$tmp/r1.wav" "$tmp/r2.wav" "$out/refused.wav" lowpass 1500 gain -n -3
 
 # Soft chimes: a sine with a faint upper partial and a long decay.
 bell() { # file note length delay

@@ -13,6 +13,9 @@ namespace {
 
 constexpr Rgba kTableCenter{58, 98, 82};
 constexpr Rgba kTableEdge{14, 32, 28};
+// The players' sleeves (HandPainter): the near player's blue, the far player's red.
+constexpr Rgba kNearSleeve{64, 108, 206};
+constexpr Rgba kFarSleeve{196, 58, 52};
 
 // Stones of a few warm greys and browns, a light one now and then.
 constexpr Rgba kStones[] = {{124, 110, 98},  {94, 88, 86},  {150, 130, 108}, {80, 72, 68},
@@ -39,6 +42,7 @@ void WorldRenderer::Draw(Painter& painter, const WorldView& view, const Letterbo
   DrawTable(painter, viewport);
   DrawBoard(painter, view, viewport);
   if (highlighted != nullptr) DrawHighlight(painter, *highlighted, time);
+  DrawMarks(painter, view, time);
   for (const WorldView::Hint& hint : view.hints) DrawHintRing(painter, hint, time);
   DrawSeeds(painter, view);
   for (const WorldView::Hint& hint : view.hints) DrawHintArrow(painter, hint, time);
@@ -130,6 +134,36 @@ void WorldRenderer::DrawHighlight(Painter& painter, const WorldView::Pit& pit, d
   painter.Convex(Painter::Ellipse(p, r, r), p,
                  {{0, glow.WithAlpha(0)}, {0.78f, glow.WithAlpha(0)}, {0.88f, glow}, {1, glow.WithAlpha(0)}},
                  0);
+}
+
+void WorldRenderer::DrawMarks(Painter& painter, const WorldView& view, double time) {
+  auto ring = [&](SDL_FPoint p, float r, Rgba c, float inner) {
+    painter.Convex(
+        Painter::Ellipse(p, r, r), p,
+        {{0, c.WithAlpha(0)}, {inner, c.WithAlpha(0)}, {inner + 0.05f, c}, {0.95f, c}, {1, c.WithAlpha(0)}},
+        0);
+  };
+  // The pit the last move came from: a ring in the colour of the mover's sleeve.
+  for (const WorldView::Mark& m : view.lastMove) {
+    ring({m.center.x, m.center.y}, m.radius * 1.13f, m.player == 0 ? kNearSleeve : kFarSleeve, 0.84f);
+  }
+  // A captured pit lights up three times while its seeds go.
+  for (const WorldView::Mark& m : view.captures) {
+    float pulse = 0.5f - 0.5f * std::cos(m.phase * 6 * std::numbers::pi_v<float>);
+    Rgba glow{255, 236, 170, static_cast<Uint8>(200 * pulse * (1 - m.phase * 0.5f))};
+    SDL_FPoint p{m.center.x, m.center.y};
+    painter.Convex(Painter::Ellipse(p, m.radius * 1.08f, m.radius * 1.08f), p,
+                   {{0, glow.WithAlpha(0.5f)}, {0.8f, glow}, {1, glow.WithAlpha(0)}}, 0);
+  }
+  // A touch that played nothing: the pit darkens red and shakes, dying away.
+  for (const WorldView::Mark& m : view.refused) {
+    float left = 1 - m.phase;
+    float shake = std::sin(static_cast<float>(time) * 55) * m.radius * 0.09f * left;
+    Rgba red{200, 40, 30, static_cast<Uint8>(150 * left)};
+    SDL_FPoint p{m.center.x + shake, m.center.y};
+    painter.Convex(Painter::Ellipse(p, m.radius, m.radius), p,
+                   {{0, red.WithAlpha(0.6f)}, {0.85f, red}, {1, red.WithAlpha(0)}}, 0);
+  }
 }
 
 void WorldRenderer::DrawHintRing(Painter& painter, const WorldView::Hint& hint, double time) {

@@ -12,7 +12,7 @@
 namespace tabuleiro::app::desktop {
 
 // Draws the world as the camera sees it: the table, the wooden board with its carved pits, the
-// seeds as shaded stones with soft shadows, the hint marker, and the hands.
+// seeds as shaded stones with soft shadows, the hint marker, the move marks, and the hands.
 class WorldRenderer {
  public:
   WorldRenderer(SDL_Renderer* renderer, bool synchronousBoard)
@@ -28,6 +28,7 @@ class WorldRenderer {
   void DrawBoard(Painter& painter, const WorldView& view, const Letterbox& viewport);
   static void DrawSeeds(Painter& painter, const WorldView& view);
   static void DrawHighlight(Painter& painter, const WorldView::Pit& pit, double time);
+  static void DrawMarks(Painter& painter, const WorldView& view, double time);
   static void DrawHintRing(Painter& painter, const WorldView::Hint& hint, double time);
   static void DrawHintArrow(Painter& painter, const WorldView::Hint& hint, double time);
   BoardLayout LayoutFor(const WorldView& view, const Letterbox& viewport) const;

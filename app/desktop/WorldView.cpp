@@ -1,11 +1,14 @@
 #include "app/desktop/WorldView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "app/PitName.h"
 #include "app/scene/GameWorld.h"
 #include "app/scene/HintMarker.h"
+#include "ingame/MoveMarks.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
@@ -100,6 +103,20 @@ WorldView WorldView::Read(const engine::Engine& engine, const WorldProjection& p
     view.board.center = {sumX / found, sumY / found};
     view.board.width = spacing * scene::kBoardWidth / scene::kPitSpacing;
     view.board.depth = spacing * scene::kBoardDepth / scene::kPitSpacing;
+  }
+
+  if (const auto* marks = engine.FindComponent<MoveMarks>()) {
+    auto mark = [&](int ring, int player, double since, double seconds) -> std::optional<Mark> {
+      if (ring < 0 || ring >= 12 || pitObjects[ring] == nullptr) return std::nullopt;
+      const float phase =
+          seconds > 0 ? static_cast<float>(std::clamp((marks->Now() - since) / seconds, 0.0, 1.0)) : 0;
+      return Mark{projection.ToScreen(pitObjects[ring]->WorldPosition()), pitRadius, player, phase};
+    };
+    if (auto m = mark(marks->lastPit, marks->lastMover, 0, 0)) view.lastMove.push_back(*m);
+    for (const MoveMarks::Capture& c : marks->captures)
+      if (auto m = mark(c.ring, c.player, c.since, MoveMarks::kCaptureSeconds)) view.captures.push_back(*m);
+    if (auto m = mark(marks->refusedPit, 0, marks->refusedSince, MoveMarks::kRefusalSeconds))
+      view.refused.push_back(*m);
   }
 
   double gameTime = engine.time().time;

@@ -42,6 +42,13 @@ struct WorldView {
     ScreenPoint center;
     float radius = 0;  // the pit's, in pixels
   };
+  // The marks that follow the moves (MoveMarks), on their pits.
+  struct Mark {
+    ScreenPoint center;
+    float radius = 0;  // the pit's, in pixels
+    int player = 0;    // who played the move, or whose store takes a capture
+    float phase = 0;   // 0 when the mark appears, 1 when it goes (0 for the last move)
+  };
   struct Board {
     bool present = false;
     ScreenPoint center;
@@ -54,13 +61,16 @@ struct WorldView {
   std::vector<Seed> seeds;
   std::vector<Hand> hands;
   std::vector<Hint> hints;
+  std::vector<Mark> lastMove;  // the pit the last move was played from (none or one)
+  std::vector<Mark> captures;  // pits a move captures, flashing
+  std::vector<Mark> refused;   // a touched pit that played nothing, shaking
   float pixelsPerUnit = 0;
 
   // The pit under a point, nullptr when there is none.
   const Pit* PitAt(ScreenPoint point) const;
 
   // Reads the board, pits ("0-0".."1-5"), shown seeds (rigid bodies), shown hands ("Mao0".."Mao3")
-  // and shown hint markers (scene::HintMarker).
+  // shown hint markers (scene::HintMarker) and the move marks.
   static WorldView Read(const engine::Engine& engine, const WorldProjection& projection);
 };
 

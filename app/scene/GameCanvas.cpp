@@ -11,6 +11,7 @@
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
 #include "ingame/ManagerLanguageInGame.h"
+#include "ingame/MoveMarks.h"
 #include "ingame/PanelAnimation.h"
 #include "ingame/PanelLayout.h"
 #include "platform/engine/Animator.h"
@@ -36,6 +37,8 @@ constexpr float kLabelWidth = 96;
 constexpr float kLabelHeight = 58;
 constexpr float kBottomLabelsY = 866;  // under the board's near edge (y 851)
 constexpr float kTopLabelsY = 156;     // over its far edge (y 229)
+constexpr float kPitY[2] = {678, 402};
+constexpr float kPitRadius = 76;
 
 float PitCentreX(int row, int pit) {
   return row == 0 ? kPitX0 + kPitStep * pit : kPitX5 - kPitStep * pit;
@@ -232,7 +235,32 @@ struct Parts {
   PauseMenu pauseMenu;
   ResultPanel win, lose, draw;
   SceneObject* loading = nullptr;
+  MoveMarks* marks = nullptr;
 };
+
+// The marks that follow the moves: the "+N" of captures and the line that says why a touch played
+// nothing, between the two rows.
+MoveMarks& AddMoveMarks(SceneObject& canvas, const Placar& bottom, const Placar& top) {
+  SceneObject& group = ui::AddGroup(canvas, "MoveMarks");
+  auto& marks = group.AddComponent<MoveMarks>();
+  marks.notice = &ui::AddImage(group, "Aviso", {510, 497, 900, 86}, colour::kCard, 43);
+  marks.noticeText =
+      ui::AddText(*marks.notice, "Text", {0, 0, 900, 86}, "", 38, colour::kCream, true).GetComponent<Text>();
+  marks.notice->SetActive(false);
+  for (int i = 0; i < 6; ++i) {
+    SceneObject& gain =
+        ui::AddText(group, "Ganho" + std::to_string(i), {0, 0, 160, 80}, "", 64, colour::kGold, true);
+    gain.SetActive(false);
+    marks.gains.push_back(gain.GetComponent<Text>());
+  }
+  for (int ring = 0; ring < 12; ++ring) {
+    const float x = PitCentreX(ring / 6, ring % 6), y = kPitY[ring / 6];
+    marks.pitRects[static_cast<std::size_t>(ring)] = {x - kPitRadius, y - kPitRadius, 2 * kPitRadius,
+                                                      2 * kPitRadius};
+  }
+  marks.stores = {&WidgetOf(*bottom.card.store), &WidgetOf(*top.card.store)};
+  return marks;
+}
 
 Parts AddParts(SceneObject& canvas) {
   Parts parts;
@@ -247,6 +275,7 @@ Parts AddParts(SceneObject& canvas) {
   parts.loop = ui::AddButton(coba, "ButtonLoop", {1160, 958, 400, 96}, colour::kGold, "", 34);
   parts.loop.object->Child(0)->GetComponent<Text>()->color = colour::kCard;
   parts.loop.object->SetActive(false);
+  parts.marks = &AddMoveMarks(canvas, parts.bottom, parts.top);
 
   // The Seca questions and the false fire.
   parts.won = AddQuestion(canvas, coba, "PanelMsMWin",
@@ -397,6 +426,7 @@ GameCanvas BuildGameCanvas(engine::Engine& engine, SceneObject& root) {
   built.panelLose = parts.lose.panel;
   built.panelDraw = parts.draw.panel;
   built.coba = parts.coba;
+  built.moveMarks = parts.marks;
   return built;
 }
 

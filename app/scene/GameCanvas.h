@@ -6,6 +6,7 @@ namespace tabuleiro {
 class CanvasInGame;
 class ManagerInGame;
 class ManagerLanguageInGame;
+class MoveMarks;
 namespace engine {
 class Button;
 class Engine;
@@ -25,6 +26,8 @@ class SceneObject;
 // - Left of the board: "Coba", the match controls (pause, hint), clear of the hands that rest at
 //   the top left and bottom right; the end-the-match control of a repeated position sits in the
 //   bottom strip.
+// - Between the rows: the line that says why a touch played nothing; over the board the "+N"
+//   of captures (MoveMarks).
 // - Centre: the question panels, the pause menu, the result screen and the loading overlay,
 //   each over a dimmer that catches taps.
 namespace tabuleiro::scene {
@@ -78,6 +81,7 @@ struct GameCanvas {
   engine::SceneObject* panelLose = nullptr;
   engine::SceneObject* panelDraw = nullptr;
   engine::SceneObject* coba = nullptr;  // "Coba"
+  MoveMarks* moveMarks = nullptr;       // "MoveMarks": the glue adds its sound
 };
 
 // Builds "ManagerGui" and "Canvas" under `root`, every component with its scene references set.

@@ -11,6 +11,7 @@
 #include "core/Master.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
+#include "ingame/MoveMarks.h"
 #include "ingame/SoundInGame.h"
 #include "opponents/AiPiaMedio.h"
 #include "opponents/AiSecaMedio.h"
@@ -136,6 +137,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   WireRules(*scene.regraSeca, scene);
   WirePiaRules(*scene.regraPia, scene);
   WireSound(scene);
+  if (scene.canvas.moveMarks) scene.canvas.moveMarks->sound = scene.world.soundInGame;
   WireOpponent(*scene.aiSecaMedio, *scene.queryManager);
   WireNuvi(scene);
   return scene;

@@ -9,6 +9,7 @@
 #include "core/ManagerPiece.h"
 #include "core/OruManager.h"
 #include "ingame/CameraAnimation.h"
+#include "ingame/MoveMarks.h"
 #include "ingame/SoundInGame.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
@@ -44,6 +45,7 @@ void BuildBoard(SceneObject& board, SceneObject& modalidades) {
     touch.Modalidade = &modalidades;
     touch.idPlayer = row;
     touch.idCampo = pit;
+    object.AddComponent<PitTouch>().ring = ring;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/terminal/MatchView.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "core/RulesNuvi.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
+#include "ingame/MoveMarks.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
@@ -129,6 +131,11 @@ int OwnerShownBy(const engine::SceneObject* label) {
 
 }  // namespace
 
+std::string MatchView::PitWords(int ring) {
+  const std::string words = "pit " + std::to_string(Column(ring) + 1);
+  return ring < 6 ? words : words + " of the far row";
+}
+
 MatchView MatchView::Read(const engine::Engine& engine) {
   MatchView view;
   engine.ForEachObject([&](engine::SceneObject& object) {
@@ -167,19 +174,35 @@ MatchView MatchView::Read(const engine::Engine& engine) {
     if (marker != nullptr && marker->activeInHierarchy()) view.turn = p;
   }
 
-  view.hint = HintedPit(engine, view.pits);
-  if (view.hint >= 0) {
-    // Counted from the left, as the keys of the near row are.
-    std::string line = "Hint: pit " + std::to_string(Column(view.hint) + 1);
-    view.panelTexts.push_back(view.hint < 6 ? line : line + " of the far row");
+  const auto* marks = engine.FindComponent<MoveMarks>();
+  if (marks != nullptr) {
+    if (!marks->refusal.empty()) view.panelTexts.push_back("Not played: " + marks->refusal);
+    view.refused = marks->refusedPit;
+    view.lastMove = marks->lastPit;
+    if (view.lastMove >= 0 && view.lastMove < 12) {
+      const int mover = std::clamp(marks->lastMover, 0, 1);
+      const std::string name =
+          view.names[mover].empty() ? "Player " + std::to_string(mover + 1) : view.names[mover];
+      std::string line = "Last move: " + name + ", " + PitWords(view.lastMove);
+      if (marks->lastTaken > 0) line += ", took " + std::to_string(marks->lastTaken);
+      view.panelTexts.push_back(line);
+    }
+    for (const MoveMarks::Capture& c : marks->captures)
+      if (c.ring >= 0 && c.ring < 12) view.taken[c.ring] += c.seeds;
   }
+  view.hint = HintedPit(engine, view.pits);
+  if (view.hint >= 0) view.panelTexts.push_back("Hint: " + PitWords(view.hint));
 
   // Texts of the shown panels (the scoreboards are shown above) and the buttons that can be used.
   desktop::WidgetList widgets = desktop::WidgetList::Collect(engine, {});
   MarkCoveredPits(engine, widgets, view.pits);
   for (const desktop::WidgetEntry& entry : widgets.entries()) {
     const engine::SceneObject& object = entry.widget->object();
-    if (Below(object, scoreboards[0]) || Below(object, scoreboards[1]) || entry.groupAlpha < 0.05f) continue;
+    // The scoreboards and the move marks are told above.
+    if (Below(object, scoreboards[0]) || Below(object, scoreboards[1]) ||
+        (marks != nullptr && Below(object, &marks->object())) || entry.groupAlpha < 0.05f) {
+      continue;
+    }
     if (entry.button != nullptr) {
       // A button counts when a pointer at its middle would reach it (no panel shown over it).
       float x = entry.rect.x + entry.rect.w / 2, y = entry.rect.y + entry.rect.h / 2;

@@ -32,17 +32,24 @@ struct MatchView {
   std::array<int, 2> stores{-1, -1};
   std::array<std::string, 2> names;
   std::array<std::string, 2> levels;
-  int turn = -1;                        // -1: nobody's marker is shown
-  int hint = -1;                        // ring index of the pit under the shown hint marker; -1: none
-  std::vector<std::string> panelTexts;  // a hint's line first ("Hint: pit 4")
-  std::vector<ButtonItem> buttons;      // interactable ones, in drawing order
-  bool farRowPlayable = false;          // two people share the device, or Nuvi
-  bool ownersShown = false;             // the labels show who owns each pit (Nuvi)
+  int turn = -1;                // -1: nobody's marker is shown
+  int hint = -1;                // ring index of the pit under the shown hint marker; -1: none
+  int lastMove = -1;            // ring index of the pit the last move came from; -1: none
+  std::array<int, 12> taken{};  // seeds a capture is taking from each pit just now
+  int refused = -1;             // ring index of a touched pit that played nothing just now
+  // The lines that follow the moves first: why a touch played nothing, the last move ("Last move:
+  // Player 2, pit 4 of the far row, took 3"), a hint ("Hint: pit 4"); then the shown panels' texts.
+  std::vector<std::string> panelTexts;
+  std::vector<ButtonItem> buttons;  // interactable ones, in drawing order
+  bool farRowPlayable = false;      // two people share the device, or Nuvi
+  bool ownersShown = false;         // the labels show who owns each pit (Nuvi)
 
   static MatchView Read(const engine::Engine& engine);
   // The on-screen column (0 at the left) of a pit: row 0 runs left to right, row 1 right to left.
   static int Column(int ring) { return ring < 6 ? ring : 11 - ring; }
   static int RingAt(int row, int column) { return row == 0 ? column : 11 - column; }
+  // "pit 4", "pit 4 of the far row": counted from the left, as the keys of the near row are.
+  static std::string PitWords(int ring);
 };
 
 }  // namespace tabuleiro::app::terminal

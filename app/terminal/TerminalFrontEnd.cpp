@@ -226,11 +226,25 @@ void TerminalFrontEnd::DrawBoard(TerminalScreen& screen, const MatchView& view, 
       const Style ownerStyle = owner == 0 ? Style::Player0Pit : owner == 1 ? Style::Player1Pit : Style::Count;
       const Style style = ring == cursor_ ? Style::Selected : hinted ? Style::Turn : ownerStyle;
       screen.Put(boxTop + 1, cellLeft, shown, style);
+      // Beside the pit, on its key's line: the last move's pit between brackets, a refused one
+      // between bangs, and for a moment the seeds a capture takes from it.
       bool keyed = row == 0 || view.farRowPlayable;
-      if (keyed) {
-        char key = row == 0 ? static_cast<char>('1' + column) : kFarKeys[column];
-        screen.Put(row == 1 ? top : top + 8, cellLeft + kCellWidth / 2, std::string(1, key), Style::Key);
+      std::string mark = keyed ? std::string(1, row == 0 ? static_cast<char>('1' + column) : kFarKeys[column])
+                               : std::string(row == 1 ? "v" : "^");
+      Style markStyle = Style::Key;
+      if (view.taken[ring] > 0) {
+        mark = "+" + std::to_string(view.taken[ring]);
+        markStyle = Style::Turn;
+      } else if (ring == view.refused) {
+        mark = "!" + mark + "!";
+        markStyle = Style::Turn;
+      } else if (ring == view.lastMove) {
+        mark = "[" + mark + "]";
+      } else if (!keyed) {
+        continue;
       }
+      const int markRow = row == 1 ? top : top + 8;
+      screen.Put(markRow, cellLeft + kCellWidth / 2 - static_cast<int>(mark.size() - 1) / 2, mark, markStyle);
     }
   }
   int right = left + 6 * (kCellWidth + 1) + 1;

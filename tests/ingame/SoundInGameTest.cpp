@@ -33,20 +33,20 @@ class SoundInGameTest : public testing::TestWithParam<MuteCase> {
   SoundInGame* sound = nullptr;
 };
 
-TEST_F(SoundInGameTest, CreatesSevenPlayersWithTheirClipsAndPlaysTheMusic) {
+TEST_F(SoundInGameTest, CreatesEightPlayersWithTheirClipsAndPlaysTheMusic) {
   SoundInGame& s = Load();
-  EXPECT_EQ(s.object().components().size(), 8u);  // itself and its seven players
+  EXPECT_EQ(s.object().components().size(), 9u);  // itself and its eight players
   EXPECT_TRUE(s.sourceMusicGame->loop);
   EXPECT_EQ(s.sourceMusicGame->volume, 0.25f);
   EXPECT_TRUE(s.sourceMusicGame->isPlaying());
-  for (engine::AudioSource* fx :
-       {s.sourceTouch, s.sourceWin, s.sourceLose, s.sourceDraw, s.sourceApanhar, s.sourceDeixar}) {
+  for (engine::AudioSource* fx : {s.sourceTouch, s.sourceWin, s.sourceLose, s.sourceDraw, s.sourceApanhar,
+                                  s.sourceDeixar, s.sourceRefused}) {
     EXPECT_FALSE(fx->loop);
     EXPECT_EQ(fx->volume, 0.15f);
     EXPECT_FALSE(fx->isPlaying());
   }
   for (engine::AudioSource* player : {s.sourceMusicGame, s.sourceTouch, s.sourceWin, s.sourceLose,
-                                      s.sourceDraw, s.sourceApanhar, s.sourceDeixar}) {
+                                      s.sourceDraw, s.sourceApanhar, s.sourceDeixar, s.sourceRefused}) {
     const auto clip = files::Resource(player->clip);
     ASSERT_TRUE(clip.has_value()) << player->clip;
     EXPECT_GT(clip->size(), 1000u) << player->clip;
@@ -59,7 +59,8 @@ TEST_F(SoundInGameTest, EffectsPlayOnTheirOwnPlayers) {
   s.PlayApanharPedras();
   s.PlayDeixarPedra();
   s.PlayMusicTouch();
-  for (engine::AudioSource* fx : {s.sourceApanhar, s.sourceDeixar, s.sourceTouch})
+  s.PlayRefused();
+  for (engine::AudioSource* fx : {s.sourceApanhar, s.sourceDeixar, s.sourceTouch, s.sourceRefused})
     EXPECT_TRUE(fx->isPlaying());
   for (engine::AudioSource* fx : {s.sourceWin, s.sourceLose, s.sourceDraw}) EXPECT_FALSE(fx->isPlaying());
 }
@@ -73,8 +74,8 @@ TEST_P(SoundInGameTest, PreferencesMuteMusicAndEffectsApart) {
   s.PlayDeixarPedra();
   EXPECT_EQ(s.sourceMusicGame->mute, c.muteMusic != 0);
   EXPECT_TRUE(s.sourceMusicGame->isPlaying());
-  for (engine::AudioSource* fx :
-       {s.sourceTouch, s.sourceWin, s.sourceLose, s.sourceDraw, s.sourceApanhar, s.sourceDeixar})
+  for (engine::AudioSource* fx : {s.sourceTouch, s.sourceWin, s.sourceLose, s.sourceDraw, s.sourceApanhar,
+                                  s.sourceDeixar, s.sourceRefused})
     EXPECT_EQ(fx->mute, c.muteFx != 0);
   // Switching back on during the match.
   s.MuteFx(0);
