@@ -1,10 +1,12 @@
 #include "ingame/MoveMarks.h"
 
 #include <algorithm>
-#include <utility>
+#include <charconv>
 
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
+#include "core/RulesNuvi.h"
+#include "ingame/CanvasInGame.h"
 #include "ingame/SoundInGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -18,8 +20,13 @@ namespace {
 constexpr double kJudgeSeconds = 0.12;
 constexpr double kGainRise = 0.7;  // of the way from the pit to the store
 
-int Pits(int ring) {
-  return Master::numOru[ring / 6][ring % 6];
+// The number a label shows, -1 when it shows none.
+int Shown(const engine::SceneObject* label) {
+  const auto* text = label ? label->GetComponentInChildren<engine::Text>() : nullptr;
+  if (!text || text->text.empty()) return -1;
+  int value = 0;
+  auto [end, error] = std::from_chars(text->text.data(), text->text.data() + text->text.size(), value);
+  return error == std::errc() && end == text->text.data() + text->text.size() ? value : -1;
 }
 
 }  // namespace
@@ -36,9 +43,19 @@ void MoveMarks::Start() {
   Forget();
 }
 
+int MoveMarks::PitShown(int ring) const {
+  const engine::SceneObject* row = canvas ? canvas->CamposPls[static_cast<std::size_t>(ring / 6)] : nullptr;
+  return Shown(row ? row->Child(static_cast<std::size_t>(ring % 6)) : nullptr);
+}
+
+int MoveMarks::StoreShown(int player) const {
+  return Shown(canvas ? canvas->Placar[static_cast<std::size_t>(player)] : nullptr);
+}
+
 void MoveMarks::Forget() {
-  for (int ring = 0; ring < 12; ++ring) board_[ring] = Pits(ring);
-  stores_ = {Master::numPedras[0], Master::numPedras[1]};
+  for (int ring = 0; ring < 12; ++ring) board_[ring] = PitShown(ring);
+  stores_ = {StoreShown(0), StoreShown(1)};
+  pending_ = {0, 0};
   moves_ = Master::iteracoes;
   inMove_ = false;
   lastPit = lastMover = -1;
@@ -60,43 +77,48 @@ void MoveMarks::Update() {
 }
 
 void MoveMarks::Follow(double now) {
-  // A new match (a restart, a new round) starts with no marks.
-  if (Master::iteracoes < moves_ || Master::numPedras[0] < stores_[0] || Master::numPedras[1] < stores_[1]) {
+  const std::array<int, 2> shown{StoreShown(0), StoreShown(1)};
+  // A new match or round starts with no marks.
+  if (Master::iteracoes < moves_ || shown[0] < stores_[0] || shown[1] < stores_[1]) {
     Forget();
     return;
   }
+  // A move is over, or the next one begins (the rules count a move at one end or the other).
   if (Master::iteracoes > moves_) {
     moves_ = Master::iteracoes;
     inMove_ = false;
   }
-  std::array<int, 2> gained{Master::numPedras[0] - stores_[0], Master::numPedras[1] - stores_[1]};
-  std::vector<std::pair<int, int>> emptied;  // ring, seeds it held a frame ago
+  std::array<int, 2> gained{std::max(0, shown[0] - stores_[0]), std::max(0, shown[1] - stores_[1])};
+  stores_ = shown;
   for (int ring = 0; ring < 12; ++ring) {
     const int before = board_[ring];
-    board_[ring] = Pits(ring);
-    if (before <= 0 || board_[ring] != 0) continue;
-    if (!inMove_ && gained[0] + gained[1] == 0) {
-      // A move begins by emptying the pit it is played from (seeds handed over at the end of a
-      // match empty pits too, but fill a store at once).
+    board_[ring] = PitShown(ring);
+    if (before <= 0 || board_[ring] < 0 || board_[ring] >= before) continue;
+    if (!inMove_ && board_[ring] == 0 && gained[0] + gained[1] == 0 && pending_[0] + pending_[1] == 0) {
+      // A move begins by emptying the pit it is played from (the seeds handed over when a match
+      // ends empty pits too, but fill a store).
       inMove_ = true;
       lastPit = ring;
       lastMover = Master::vez;
       lastTaken = 0;
+      pending_ = {0, 0};
       captures.clear();
       continue;
     }
-    emptied.emplace_back(ring, before);
-  }
-  // Pits emptied while a store grows are captured. The last seed sown may have come in the same
-  // frame, so what the store gained says how many seeds there were.
-  const int player = gained[0] >= gained[1] ? 0 : 1;
-  for (std::size_t i = 0; i < emptied.size() && gained[player] > 0; ++i) {
-    const int seeds = i + 1 == emptied.size() ? gained[player] : std::min(emptied[i].second, gained[player]);
-    captures.push_back({emptied[i].first, seeds, player, now});
+    // Seeds leave a pit for a store: a capture, or the board handed over at the end. The store
+    // may show them a moment before or after the pit does.
+    const int player = gained[0] + pending_[0] >= gained[1] + pending_[1] ? 0 : 1;
+    const int seeds = before - board_[ring];
+    if (gained[player] + pending_[player] <= 0) continue;
+    captures.push_back({ring, seeds, player, now});
     lastTaken += seeds;
-    gained[player] -= seeds;
+    const int fromGain = std::min(seeds, gained[player]);
+    gained[player] -= fromGain;
+    pending_[player] = std::max(0, pending_[player] - (seeds - fromGain));
   }
-  stores_ = {Master::numPedras[0], Master::numPedras[1]};
+  if (gained[0] + gained[1] > 0) pendingSince_ = now;
+  for (int p = 0; p < 2; ++p) pending_[p] += gained[p];
+  if (now - pendingSince_ > kCaptureSeconds) pending_ = {0, 0};  // no pit gave them
   std::erase_if(captures, [now](const Capture& c) { return now - c.since > kCaptureSeconds; });
 }
 
@@ -114,17 +136,19 @@ void MoveMarks::Judge(double now) {
 }
 
 void MoveMarks::Refuse(int ring, bool wasOpen, double now) {
-  const int row = ring / 6;
-  const bool nuvi = engine().preferences().GetInt(keys::kTipoJogo) == 2;
+  const int variant = engine().preferences().GetInt(keys::kTipoJogo);
+  const bool seca = variant == 1;
+  // In Nuvi a pit belongs to whoever conquered it, elsewhere to its row's player.
+  const int owner = variant == 2 ? (RulesNuvi::pertenceplayer(ring) ? 0 : 1) : ring / 6;
   if (!wasOpen && Master::vsComputer && Master::vez == 1) {
     refusal = "Wait: the computer is playing";
   } else if (!wasOpen) {
     refusal = "Wait: a move is being played";
-  } else if (Pits(ring) == 0) {
+  } else if (PitShown(ring) == 0) {
     refusal = "That pit is empty";
-  } else if (!nuvi && row != Master::vez) {
+  } else if (owner != Master::vez) {
     refusal = Master::vsComputer ? "That pit is not yours" : "It is the other side's turn";
-  } else if (Master::CampoVazio(1 - Master::vez)) {
+  } else if (seca && Master::CampoVazio(1 - Master::vez)) {
     refusal = "Your move must give seeds to the other side";
   } else {
     refusal = "That pit cannot be played now";

@@ -9,10 +9,11 @@
 
 namespace tabuleiro {
 
+class CanvasInGame;
 class SoundInGame;
 
-// What lets the players follow the match, read from the live board as the rules play it, for
-// every variant alike: the pit the last move was played from (until the next move), the pits a
+// What lets the players follow the match, read from the counts the labels show as the rules play
+// it, for every variant alike: the pit the last move was played from (until the next move), the pits a
 // move captures (flashing for a moment, their seeds rising as "+N" to the store), and a touch on a
 // pit that played nothing (the pit shakes, a short sound, and a line says why). The front ends
 // draw the marks on the board; the "+N" and the line are widgets of the canvas.
@@ -30,6 +31,7 @@ class MoveMarks : public engine::Component {
 
   // --- Scene values.
   SoundInGame* sound = nullptr;
+  CanvasInGame* canvas = nullptr;         // its pit and store labels say what happens
   engine::SceneObject* notice = nullptr;  // shown with the refusal's reason
   engine::Text* noticeText = nullptr;
   std::vector<engine::Text*> gains;         // the "+N" texts, hidden while unused
@@ -59,9 +61,13 @@ class MoveMarks : public engine::Component {
   void Refuse(int ring, bool wasOpen, double now);
   void Show(double now);
   void Forget();
+  int PitShown(int ring) const;
+  int StoreShown(int player) const;
 
-  std::array<int, 12> board_{};
+  std::array<int, 12> board_{};  // the labels' counts at the last frame
   std::array<int, 2> stores_{};
+  std::array<int, 2> pending_{};  // store growth no pit has been seen to give yet
+  double pendingSince_ = 0;
   int moves_ = 0;
   bool inMove_ = false;
   bool openLastFrame_ = false;

@@ -397,6 +397,7 @@ GameCanvas BuildGameCanvas(engine::Engine& engine, SceneObject& root) {
   auto& canvas = canvasObject.AddComponent<CanvasInGame>();
 
   const Parts parts = AddParts(canvasObject);
+  parts.marks->canvas = &canvas;
   // A hint is the computer opponent's choice for the player, so it is offered against the computer.
   parts.hint.object->SetActive(ReadStoredInt(engine, keys::kNumPlayer, stored::kOpponent) == 0);
   SetReferences(parts, manager, language, canvas);
