@@ -8,6 +8,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
+#include "ingame/ManagerLanguageInGame.h"
 #include "ingame/PanelAnimation.h"
 #include "ingame/PanelParts.h"
 #include "platform/engine/Animator.h"
@@ -117,6 +118,11 @@ void ManagerInGame::MainMenu() {
   Master::pdJogar = true;
   engine().preferences().SetInt(keys::kIsMenu, 1);
   SetShown(panelLoadingMenu, true);
+  // Without a menu scene to go back to, leaving closes the game (LoadScene): the overlay says so.
+  if (!engine().scenes().Find(kMenuScene)) {
+    if (const auto* language = object().GetComponent<ManagerLanguageInGame>())
+      SetText(panelLoadingMenu, language->Text("Closing"));
+  }
   StartRoutine(LoadSceneAfter(kMenuScene, kSceneLoadDelay), "LoadScene");
 }
 

@@ -20,6 +20,8 @@ void ManagerLanguageInGame::Start() {
   panelLoadingMenuLanguage();
   LanguageAlreadyWon();
   LanguageAlreadyLost();
+  WriteQuestion(panelConfirmRestart, "ConfirmRestartTitle", "ConfirmLostText");
+  WriteQuestion(panelConfirmExit, "ConfirmExitTitle", "ConfirmLostText");
 }
 
 std::string ManagerLanguageInGame::GetValue(std::string_view idLanguage, std::string_view tag) const {

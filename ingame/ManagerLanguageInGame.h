@@ -30,7 +30,9 @@ class ManagerLanguageInGame : public engine::Component {
   engine::SceneObject* panelLoadingMenu = nullptr;
   engine::SceneObject* panelAlreadyWon = nullptr;
   engine::SceneObject* panelAlreadyLost = nullptr;
-  engine::SceneObject* buttonLoop = nullptr;  // the end-the-match control of a repeated position
+  engine::SceneObject* panelConfirmRestart = nullptr;  // restart during a match?
+  engine::SceneObject* panelConfirmExit = nullptr;     // leave during a match?
+  engine::SceneObject* buttonLoop = nullptr;           // the end-the-match control of a repeated position
 
   void Start() override;
 

@@ -130,8 +130,10 @@ struct Question {
   std::vector<engine::Button*> buttons;  // in the order given
 };
 
-Question AddQuestion(SceneObject& canvas, SceneObject& controls, std::string name,
-                     std::initializer_list<std::pair<std::string_view, engine::Color>> buttons) {
+using Answers = std::initializer_list<std::pair<std::string_view, engine::Color>>;
+constexpr Answers kYesNo = {{panel::kButtonYes, colour::kGreen}, {panel::kButtonNo, colour::kBrown}};
+
+Question AddQuestion(SceneObject& canvas, SceneObject& controls, std::string name, Answers buttons) {
   constexpr Rect kCard{560, 290, 800, 500};
   constexpr float kButtonWidth = 290;
   constexpr float kGap = 60;
@@ -230,7 +232,7 @@ struct Parts {
   Placar bottom, top;
   SceneObject* coba = nullptr;
   ui::ButtonParts pause, hint, loop;
-  Question won, lost, offer, refused, fogoFalso;
+  Question won, lost, offer, refused, fogoFalso, confirmRestart, confirmExit;
   engine::Button* offerClose = nullptr;
   PauseMenu pauseMenu;
   ResultPanel win, lose, draw;
@@ -271,19 +273,17 @@ Parts AddParts(SceneObject& canvas) {
   SceneObject& coba = ui::AddGroup(canvas, "Coba");
   parts.coba = &coba;
   parts.pause = AddRoundButton(coba, "ButtonPause", {44, 420, 104, 104}, "II");
-  parts.hint = AddRoundButton(coba, "ButtonHint", {44, 556, 104, 104}, "?");
+  parts.hint = AddRoundButton(coba, std::string(panel::kButtonHint), {44, 556, 104, 104}, "?");
   parts.loop = ui::AddButton(coba, "ButtonLoop", {1160, 958, 400, 96}, colour::kGold, "", 34);
   parts.loop.object->Child(0)->GetComponent<Text>()->color = colour::kCard;
   parts.loop.object->SetActive(false);
   parts.marks = &AddMoveMarks(canvas, parts.bottom, parts.top);
 
   // The Seca questions and the false fire.
-  parts.won = AddQuestion(canvas, coba, "PanelMsMWin",
-                          {{panel::kButtonYes, colour::kGreen}, {panel::kButtonNo, colour::kBrown}});
-  parts.lost = AddQuestion(canvas, coba, "PanelMsMLose",
-                           {{panel::kButtonYes, colour::kRed}, {panel::kButtonNo, colour::kGreen}});
-  parts.offer = AddQuestion(canvas, coba, "Panel End Game",
-                            {{panel::kButtonYes, colour::kGreen}, {panel::kButtonNo, colour::kBrown}});
+  // Every question answers Yes and No in the same colours.
+  parts.won = AddQuestion(canvas, coba, "PanelMsMWin", kYesNo);
+  parts.lost = AddQuestion(canvas, coba, "PanelMsMLose", kYesNo);
+  parts.offer = AddQuestion(canvas, coba, "Panel End Game", kYesNo);
   parts.offerClose = ui::AddButton(*parts.offer.panel->Child(0), std::string(panel::kButtonClose),
                                    {712, 24, 64, 64}, colour::kCardLight, "X", 32)
                          .button;
@@ -295,6 +295,9 @@ Parts AddParts(SceneObject& canvas) {
   parts.win = AddResultPanel(canvas, coba, "PanelWin", colour::kGold);
   parts.lose = AddResultPanel(canvas, coba, "PanelLose", colour::kRed);
   parts.draw = AddResultPanel(canvas, coba, "PanelDraw", colour::kCream);
+  // Over the pause menu: restart and exit during a match ask first.
+  parts.confirmRestart = AddQuestion(canvas, coba, "PanelConfirmRestart", kYesNo);
+  parts.confirmExit = AddQuestion(canvas, coba, "PanelConfirmExit", kYesNo);
   parts.loading = &ui::AddImage(canvas, "PanelLoadingMenu", {0, 0, 1920, 1080}, {0.08f, 0.05f, 0.03f, 0.94f});
   parts.loading->AddComponent<engine::CanvasGroup>();
   ui::AddText(*parts.loading, "Text", {0, 500, 1920, 80}, "", 56, colour::kCream, true);
@@ -328,6 +331,8 @@ void SetReferences(const Parts& parts, ManagerInGame& manager, ManagerLanguageIn
   language.panelAlreadyWon = parts.won.panel;
   language.panelAlreadyLost = parts.lost.panel;
   language.buttonLoop = parts.loop.object;
+  language.panelConfirmRestart = parts.confirmRestart.panel;
+  language.panelConfirmExit = parts.confirmExit.panel;
 
   canvas.languageInGame = &language;
   canvas.Placar = {parts.bottom.card.store, parts.top.card.store};
@@ -353,8 +358,20 @@ void WireControls(const Parts& parts, engine::Engine& engine, ManagerInGame& man
     canvas.MenuList();
   });
   parts.pauseMenu.resume->AddListener([&manager] { manager.Resume(); });
-  parts.pauseMenu.restart->AddListener([&manager] { manager.Restart(); });
-  parts.pauseMenu.exit->AddListener([&manager] { manager.MainMenu(); });
+  // Restart and exit from the pause menu end the match in progress: they ask first. No goes back
+  // to the pause menu.
+  const std::pair<engine::Button*, const Question*> asks[] = {
+      {parts.pauseMenu.restart, &parts.confirmRestart}, {parts.pauseMenu.exit, &parts.confirmExit}};
+  for (const auto& [ask, question] : asks) {
+    SceneObject* panel = question->panel;
+    SceneObject* coba = parts.coba;
+    ask->AddListener([panel] { PanelAnimation::Play(panel, PanelAnimation::kSlideIn); });
+    SlideOutOn(*question->buttons[0], panel);
+    SlideOutOn(*question->buttons[1], panel);
+    question->buttons[1]->AddListener([coba] { coba->SetActive(true); });
+  }
+  parts.confirmRestart.buttons[0]->AddListener([&manager] { manager.Restart(); });
+  parts.confirmExit.buttons[0]->AddListener([&manager] { manager.MainMenu(); });
   for (const ResultPanel* result : {&parts.win, &parts.lose, &parts.draw}) {
     result->restart->AddListener([&manager] { manager.Restart(); });
     result->exit->AddListener([&manager] { manager.MainMenu(); });
@@ -421,6 +438,9 @@ GameCanvas BuildGameCanvas(engine::Engine& engine, SceneObject& root) {
   built.hint = parts.hint.object;
   built.hintButton = parts.hint.button;
   built.bar = {parts.bottom.card.clock, parts.top.card.clock};
+  built.confirmRestart = {parts.confirmRestart.panel, parts.confirmRestart.buttons[0],
+                          parts.confirmRestart.buttons[1]};
+  built.confirmExit = {parts.confirmExit.panel, parts.confirmExit.buttons[0], parts.confirmExit.buttons[1]};
   built.panelPauseMenu = parts.pauseMenu.panel;
   built.panelLoadingMenu = parts.loading;
   built.panelWin = parts.win.panel;

@@ -75,6 +75,9 @@ struct GameCanvas {
   // Master.bar: the turn-clock bars of player 0 and player 1 (filled, hidden offline).
   std::array<engine::Image*, 2> bar{};
 
+  // Over the pause menu, before restart and exit end the match: yes does it, no goes back.
+  QuestionPanel confirmRestart;
+  QuestionPanel confirmExit;
   engine::SceneObject* panelPauseMenu = nullptr;
   engine::SceneObject* panelLoadingMenu = nullptr;
   engine::SceneObject* panelWin = nullptr;

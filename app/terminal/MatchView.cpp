@@ -210,7 +210,7 @@ MatchView MatchView::Read(const engine::Engine& engine) {
           widgets.HitAt(x, y).button == entry.button) {
         std::string label = LabelOf(object);
         if (!IsWord(label)) label = NameToLabel(object.name());
-        view.buttons.push_back({entry.button, label});
+        view.buttons.push_back({entry.button, label, object.name()});
       }
       continue;
     }

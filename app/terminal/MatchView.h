@@ -26,6 +26,7 @@ struct MatchView {
   struct ButtonItem {
     engine::Button* button = nullptr;
     std::string label;
+    std::string name;  // its object's ("ButtonHint")
   };
 
   std::array<Pit, 12> pits;  // by ring index: row 0 pits 0..5, then row 1

@@ -5,6 +5,7 @@
 
 #include "app/desktop/WidgetList.h"
 #include "core/PreferenceKeys.h"
+#include "ingame/PanelLayout.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
 #include "platform/preferences/Preferences.h"
@@ -124,11 +125,30 @@ bool TerminalFrontEnd::HandleKey(KeyPress key) {
     Tap(view, cursor_);
     return true;
   }
-  if (const char* k = c != 0 ? std::strchr(kButtonKeys, c) : nullptr) {
-    std::size_t index = static_cast<std::size_t>(k - kButtonKeys);
-    if (index < view.buttons.size()) engine_.QueueClick(*view.buttons[index].button);
+  const std::vector<char> keys = ButtonKeys(view);
+  for (std::size_t i = 0; c != 0 && i < keys.size(); ++i) {
+    if (keys[i] == c) {
+      engine_.QueueClick(*view.buttons[i].button);
+      break;
+    }
   }
   return true;
+}
+
+std::vector<char> TerminalFrontEnd::ButtonKeys(const MatchView& view) {
+  std::vector<char> keys;
+  const char* next = kButtonKeys;
+  for (const MatchView::ButtonItem& item : view.buttons) {
+    if (item.name == panel::kButtonHint) {
+      keys.push_back(kHintKey);
+    } else if (item.name == panel::kButtonRestart) {
+      keys.push_back(kRestartKey);
+    } else {
+      keys.push_back(*next);
+      if (*next != 0) ++next;
+    }
+  }
+  return keys;
 }
 
 void TerminalFrontEnd::Tap(const MatchView& view, int ring) {
@@ -177,10 +197,21 @@ TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
     panelsTop = 16;
   }
   DrawPanels(screen, view, panelsTop, rows - 2);
-  std::string help = view.farRowPlayable ? "1-6 / q-y or arrows+Enter: play a pit   Esc: pause   x: quit"
-                                         : "1-6 or arrows+Enter: play a pit   Esc: pause   x: quit";
-  screen.Put(rows - 1, 1, help, Style::Dim);
+  screen.Put(rows - 1, 1, Footer(view), Style::Dim);
   return screen;
+}
+
+std::string TerminalFrontEnd::Footer(const MatchView& view) const {
+  // Only the keys that do something now: no pit keys under a panel, Esc as it acts.
+  std::string help;
+  const bool pitsOpen = std::any_of(view.pits.begin(), view.pits.end(),
+                                    [](const MatchView::Pit& p) { return p.object && !p.covered; });
+  if (pitsOpen)
+    help = view.farRowPlayable ? "1-6 / q-y or arrows+Enter: play a pit   "
+                               : "1-6 or arrows+Enter: play a pit   ";
+  if (const engine::Button* control = desktop::WidgetList::Collect(engine_, {}).PauseControl())
+    help += control->object().name() == panel::kButtonResume ? "Esc: resume   " : "Esc: pause   ";
+  return help + "x: quit";
 }
 
 void TerminalFrontEnd::DrawSizeNotice(TerminalScreen& screen) {
@@ -263,8 +294,10 @@ void TerminalFrontEnd::DrawPanels(TerminalScreen& screen, const MatchView& view,
   // Buttons first (from the bottom up), then as many panel lines as fit above them.
   std::vector<std::string> buttonLines;
   std::string line;
-  for (std::size_t i = 0; i < view.buttons.size() && i < std::strlen(kButtonKeys); ++i) {
-    std::string item = std::string("[") + kButtonKeys[i] + "] " + view.buttons[i].label;
+  const std::vector<char> keys = ButtonKeys(view);
+  for (std::size_t i = 0; i < view.buttons.size(); ++i) {
+    if (keys[i] == 0) continue;
+    std::string item = std::string("[") + keys[i] + "] " + view.buttons[i].label;
     if (!line.empty() && static_cast<int>(line.size() + 3 + item.size()) > width)
       buttonLines.push_back(line), line.clear();
     line += (line.empty() ? "" : "   ") + item;

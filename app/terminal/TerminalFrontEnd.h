@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/terminal/MatchView.h"
 #include "app/terminal/TerminalScreen.h"
 
@@ -19,13 +22,20 @@ struct KeyPress {
 // The terminal front end, one step at a time: keys in, engine frames, a screen of text out. Keys:
 // 1-6 play the near row's pits from the left, q-y the far row's (when two share the device),
 // arrows move a cursor that Enter plays (no pit under a shown panel, as with a pointer); each shown
-// button has a letter; Escape pauses; x quits.
+// button has a letter (h always the hint, n always a restart); Escape pauses; x quits.
 class TerminalFrontEnd {
  public:
   static constexpr int kMinRows = 24;
   static constexpr int kMinColumns = 80;
   static constexpr double kMaxFrameTime = 0.1;
-  static constexpr const char* kButtonKeys = "abcdfghijklmnopsuvz";  // no pit key, no x
+  static constexpr const char* kButtonKeys = "abcdfgijklmopsuvz";  // no pit key, no x, no h or n
+  // The hint and restart controls keep their own keys wherever they are shown, so that a key
+  // pressed twice never does the one after the other.
+  static constexpr char kHintKey = 'h';
+  static constexpr char kRestartKey = 'n';
+
+  // The key of each shown button, in the view's order (0 when there are more than keys).
+  static std::vector<char> ButtonKeys(const MatchView& view);
 
   explicit TerminalFrontEnd(engine::Engine& engine) : engine_(engine) {}
 
@@ -39,6 +49,7 @@ class TerminalFrontEnd {
   static void DrawSizeNotice(TerminalScreen& screen);
   void DrawBoard(TerminalScreen& screen, const MatchView& view, int top, int left) const;
   void DrawPanels(TerminalScreen& screen, const MatchView& view, int top, int bottom) const;
+  std::string Footer(const MatchView& view) const;
   void Tap(const MatchView& view, int ring);
 
   engine::Engine& engine_;

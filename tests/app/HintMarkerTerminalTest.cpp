@@ -83,7 +83,7 @@ class HintMarkerTerminalGameTest : public ::testing::Test {
     const MatchView view = MatchView::Read(engine);
     for (std::size_t i = 0; i < view.buttons.size(); ++i) {
       if (view.buttons[i].label != "Hint") continue;
-      frontEnd.HandleKey({KeyPress::Kind::Character, TerminalFrontEnd::kButtonKeys[i]});
+      frontEnd.HandleKey({KeyPress::Kind::Character, TerminalFrontEnd::kHintKey});
       return true;
     }
     return false;

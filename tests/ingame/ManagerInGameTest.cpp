@@ -54,6 +54,9 @@ TEST_F(ManagerInGameTest, RestartReloadsTheGameAfterATenthOfGameTime) {
   Master::numPedras[0] = 8;
   Master::numPedras[1] = 3;
   Click(ButtonIn(canvas.panelPauseMenu, panel::kButtonRestart));
+  EXPECT_EQ(Master::iteracoes, 12);  // it asks first
+  ASSERT_TRUE(Shown(canvas.confirmRestart.panel));
+  Click(canvas.confirmRestart.yes);
   EXPECT_EQ(engine->timeScale(), 1);
   EXPECT_EQ(Master::iteracoes, 0);
   EXPECT_EQ(Master::numPedras[0] + Master::numPedras[1], 0);
@@ -90,6 +93,9 @@ TEST_F(ManagerInGameTest, ExitShowsTheLoadingOverlayAndLoadsTheMenu) {
   EXPECT_FALSE(Shown(canvas.panelLoadingMenu));
   Click(canvas.canvasInGame->buttonX->GetComponent<engine::Button>());
   Click(ButtonIn(canvas.panelPauseMenu, panel::kButtonExit));
+  EXPECT_FALSE(Shown(canvas.panelLoadingMenu));  // it asks first
+  ASSERT_TRUE(Shown(canvas.confirmExit.panel));
+  Click(canvas.confirmExit.yes);
   EXPECT_EQ(engine->timeScale(), 1);
   EXPECT_TRUE(Shown(canvas.panelLoadingMenu));
   EXPECT_EQ(prefs.GetInt(keys::kIsMenu), 1);
@@ -106,6 +112,32 @@ TEST_F(ManagerInGameTest, ExitWithoutAMenuSceneClosesTheGame) {
   EXPECT_EQ(engine->sceneName(), "Game");
   EXPECT_TRUE(engine->quitRequested());
   EXPECT_TRUE(engine->log().Contains("no scene \"Menu\""));
+  // The overlay says the game closes, not that a menu is coming.
+  EXPECT_EQ(TextAt(canvas.panelLoadingMenu), "Closing the game...");
+}
+
+TEST_F(ManagerInGameTest, NoToRestartOrExitGoesBackToThePausedMatch) {
+  RegisterEmptyScene(ManagerInGame::kMenuScene);
+  Start();
+  Master::iteracoes = 7;
+  Click(canvas.canvasInGame->buttonX->GetComponent<engine::Button>());
+  for (const auto& [button, question] : {std::pair{panel::kButtonRestart, &canvas.confirmRestart},
+                                         std::pair{panel::kButtonExit, &canvas.confirmExit}}) {
+    SCOPED_TRACE(button);
+    Click(ButtonIn(canvas.panelPauseMenu, button));
+    ASSERT_TRUE(Shown(question->panel));
+    EXPECT_EQ(Part(question->panel, panel::kText), "The match in progress will be lost.");
+    EXPECT_EQ(Part(question->panel, panel::kButtonYes), "Yes");
+    Click(question->no);
+    engine->RunFor(0.5);
+    EXPECT_FALSE(Shown(question->panel));
+    EXPECT_TRUE(Shown(canvas.panelPauseMenu));
+    EXPECT_TRUE(Shown(canvas.coba));
+    EXPECT_TRUE(Manager().isPause);
+    EXPECT_EQ(engine->timeScale(), 0);
+    EXPECT_EQ(Master::iteracoes, 7);
+    EXPECT_EQ(engine->sceneName(), "Game");
+  }
 }
 
 TEST_F(ManagerInGameTest, TheTurnMarkerFollowsVez) {
