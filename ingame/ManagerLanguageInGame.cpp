@@ -1,6 +1,7 @@
 #include "ingame/ManagerLanguageInGame.h"
 
 #include "core/PreferenceKeys.h"
+#include "core/StoredValue.h"
 #include "ingame/PanelLayout.h"
 #include "ingame/PanelParts.h"
 #include "platform/engine/Engine.h"
@@ -45,6 +46,15 @@ void ManagerLanguageInGame::WriteQuestion(const engine::SceneObject* question, s
 }
 
 void ManagerLanguageInGame::ChangePauseMenuLanguage() {
+  SetPartText(panelPauseMenu, panel::kTitle, Text("Paused"));
+  SetPartText(panelPauseMenu, "LevelLabel", Text("YourLevel"));
+  SetPartText(panelPauseMenu, "PointsLabel", Text("PointsToNextLevel"));
+  // Against the computer its card's badge is the computer's level; two on one device, each
+  // player's own.
+  const bool computer = ReadStoredInt(engine(), keys::kNumPlayer, stored::kOpponent) == 0 ||
+                        ReadStoredInt(engine(), keys::kTutorial, stored::kTutorial) != 0;
+  SetText(levelCaptions[0], Text("YourLevel"));
+  SetText(levelCaptions[1], Text(computer ? "ComputerLevel" : "YourLevel"));
   SetPartText(panelPauseMenu, panel::kButtonResume, Text("Resume"));
   SetPartText(panelPauseMenu, panel::kButtonRestart, Text("Restart"));
   SetPartText(panelPauseMenu, panel::kButtonExit, Text("Exit"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,10 @@ class ManagerLanguageInGame : public engine::Component {
   engine::SceneObject* panelLoadingMenu = nullptr;
   engine::SceneObject* panelAlreadyWon = nullptr;
   engine::SceneObject* panelAlreadyLost = nullptr;
-  engine::SceneObject* panelConfirmRestart = nullptr;  // restart during a match?
-  engine::SceneObject* panelConfirmExit = nullptr;     // leave during a match?
-  engine::SceneObject* buttonLoop = nullptr;           // the end-the-match control of a repeated position
+  std::array<engine::SceneObject*, 2> levelCaptions{};  // what each card's level badge counts
+  engine::SceneObject* panelConfirmRestart = nullptr;   // restart during a match?
+  engine::SceneObject* panelConfirmExit = nullptr;      // leave during a match?
+  engine::SceneObject* buttonLoop = nullptr;            // the end-the-match control of a repeated position
 
   void Start() override;
 

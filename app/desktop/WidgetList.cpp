@@ -119,12 +119,13 @@ WidgetHit WidgetList::HitAt(float x, float y) const {
       SDL_Point p{static_cast<int>(x), static_cast<int>(y)};
       if (!SDL_PointInRect(&p, &entry.clip)) continue;
     }
-    if (entry.button != nullptr) return {entry.button, nullptr, true};
-    if (auto* field = dynamic_cast<engine::InputField*>(entry.widget)) return {nullptr, field, true};
+    if (entry.button != nullptr) return {entry.button, nullptr, true, entry.widget};
+    if (auto* field = dynamic_cast<engine::InputField*>(entry.widget))
+      return {nullptr, field, true, entry.widget};
     // Panels stop taps; texts (such as the counts over the pits) let them through.
     if (dynamic_cast<engine::Image*>(entry.widget) != nullptr &&
         entry.widget->color.a * entry.groupAlpha > 0.01f) {
-      return {nullptr, nullptr, true};
+      return {nullptr, nullptr, true, entry.widget};
     }
   }
   return {};

@@ -31,9 +31,10 @@ struct WidgetEntry {
 
 // What lies under a point of the interface.
 struct WidgetHit {
-  engine::Button* button = nullptr;     // a button to press (interactable or not)
-  engine::InputField* field = nullptr;  // an input field to type into
-  bool blocked = false;                 // a visible panel: nothing below gets the tap
+  engine::Button* button = nullptr;        // a button to press (interactable or not)
+  engine::InputField* field = nullptr;     // an input field to type into
+  bool blocked = false;                    // a visible panel: nothing below gets the tap
+  const engine::Widget* widget = nullptr;  // the widget that takes or stops the tap
 };
 
 class WidgetList {

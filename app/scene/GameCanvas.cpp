@@ -57,8 +57,8 @@ void AddSlide(SceneObject& panel, SceneObject& controls) {
 }
 
 // A player's card: child 0 the picture with the level badge, child 1 the name, child 2 the store
-// (its child 0 the count), child 3 the turn-clock bar. `mirrored` puts the picture on the right,
-// for the scoreboard at the far side of the board.
+// (its child 0 the count), child 3 what the badge counts, child 4 the turn-clock bar. `mirrored` puts the
+// picture on the right, for the scoreboard at the far side of the board.
 struct Card {
   SceneObject* card = nullptr;
   SceneObject* store = nullptr;
@@ -81,6 +81,9 @@ Card AddCard(SceneObject& parent, Rect rect, bool mirrored) {
   for (const auto& [x, y] : {std::pair{14.0f, 40.0f}, std::pair{30.0f, 40.0f}, std::pair{22.0f, 27.0f}}) {
     ui::AddImage(store, "Semente", {x, y, 17, 17}, colour::kSeed, 8.5f);
   }
+  // What the badge counts, under the name.
+  ui::AddText(card, "NivelLegenda", {nameX, 62, 238, 34}, "", 24, colour::kMuted, false,
+              mirrored ? Text::Align::Center : Text::Align::Left);
   SceneObject& clockBack = ui::AddImage(card, "Relogio", {nameX, 76, 238, 14}, colour::kPill, 7);
   SceneObject& clockFill = ui::AddImage(clockBack, "Barra", {0, 0, 238, 14}, colour::kGold, 7);
   auto* clock = clockFill.GetComponent<engine::Image>();
@@ -206,12 +209,15 @@ PauseMenu AddPauseMenu(SceneObject& canvas) {
   PauseMenu menu;
   menu.panel = &ui::AddModalPanel(canvas, "PanelPauseMenu", {660, 190, 600, 700});
   SceneObject& card = *menu.panel->Child(0);
-  // The player's level in this variant and the way to the next one.
-  SceneObject& level = ui::AddImage(card, "Level", {240, 40, 120, 120}, colour::kGold, 60);
-  menu.textLevel = &ui::AddText(level, "Text", {0, 0, 120, 120}, "1", 64, colour::kCard, true);
-  SceneObject& barBack = ui::AddImage(card, "BarraFundo", {90, 190, 420, 26}, colour::kPill, 13);
-  menu.barPontos = &ui::AddImage(barBack, "BarraPontos", {0, 0, 420, 26}, colour::kGold, 13);
-  menu.textPontos = &ui::AddText(card, "Pontos", {90, 224, 420, 44}, "", 30, colour::kMuted);
+  ui::AddText(card, std::string(panel::kTitle), {40, 20, 520, 60}, "", 46, colour::kGold, true);
+  // The player's level in this variant and the way to the next one, each with what it is.
+  ui::AddText(card, "LevelLabel", {60, 100, 300, 60}, "", 32, colour::kCream, true, Text::Align::Right);
+  SceneObject& level = ui::AddImage(card, "Level", {380, 90, 80, 80}, colour::kGold, 40);
+  menu.textLevel = &ui::AddText(level, "Text", {0, 0, 80, 80}, "1", 46, colour::kCard, true);
+  ui::AddText(card, "PointsLabel", {40, 180, 520, 36}, "", 26, colour::kMuted);
+  SceneObject& barBack = ui::AddImage(card, "BarraFundo", {90, 222, 420, 22}, colour::kPill, 11);
+  menu.barPontos = &ui::AddImage(barBack, "BarraPontos", {0, 0, 420, 22}, colour::kGold, 11);
+  menu.textPontos = &ui::AddText(card, "Pontos", {90, 248, 420, 40}, "", 28, colour::kMuted);
   menu.list = &ui::AddImage(card, "MenuList", {80, 306, 440, 352}, {0, 0, 0, 0});
   auto& list = menu.list->AddComponent<engine::VerticalList>();
   list.rect = {80, 306, 440, 352};
@@ -331,6 +337,8 @@ void SetReferences(const Parts& parts, ManagerInGame& manager, ManagerLanguageIn
   language.panelAlreadyWon = parts.won.panel;
   language.panelAlreadyLost = parts.lost.panel;
   language.buttonLoop = parts.loop.object;
+  language.levelCaptions = {parts.bottom.card.card->FindDescendant("NivelLegenda"),
+                            parts.top.card.card->FindDescendant("NivelLegenda")};
   language.panelConfirmRestart = parts.confirmRestart.panel;
   language.panelConfirmExit = parts.confirmExit.panel;
 

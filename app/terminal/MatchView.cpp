@@ -216,6 +216,10 @@ MatchView MatchView::Read(const engine::Engine& engine) {
     }
     const auto* text = dynamic_cast<const engine::Text*>(entry.widget);
     if (text == nullptr || text->text.empty()) continue;
+    // A text under another panel (the pause menu under a question) is not what the player reads.
+    const desktop::WidgetHit over =
+        widgets.HitAt(entry.rect.x + entry.rect.w / 2, entry.rect.y + entry.rect.h / 2);
+    if (over.widget != nullptr && !Below(object, &over.widget->object())) continue;
     if (view.panelTexts.empty() || view.panelTexts.back() != text->text)
       view.panelTexts.push_back(text->text);
   }

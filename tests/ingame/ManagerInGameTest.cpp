@@ -176,7 +176,8 @@ TEST_P(Opponent, SceneStartNamesTheOpponentAndTurnsTheSharedScoreboard) {
   EXPECT_TRUE(engine->screen().keepAwake);
   EXPECT_EQ(Shown(canvas.hint), c.numPlayer == 0);
 
-  // Each of player 1's texts (six pit labels, name, level, store) is turned half round, or none.
+  // Each of player 1's texts (six pit labels, name, level, what the level counts, store) is turned
+  // half round, or none.
   int texts = 0;
   engine->ForEachObject([&](engine::SceneObject& object) {
     for (const engine::SceneObject* up = &object; up; up = up->parent()) {
@@ -188,7 +189,9 @@ TEST_P(Opponent, SceneStartNamesTheOpponentAndTurnsTheSharedScoreboard) {
       }
     }
   });
-  EXPECT_EQ(texts, 9);
+  EXPECT_EQ(texts, 10);
+  EXPECT_EQ(TextAt(canvas.canvasInGame->panelOpponent->FindDescendant("NivelLegenda")),
+            std::string(c.name) == "Mr. Nuvi" ? "Computer's level" : "Your level");
   // Player 0's scoreboard is never turned.
   EXPECT_EQ(Manager().placarBottom->FindDescendant("Campo0")->Child(0)->localScale.x, 1);
 }
