@@ -64,6 +64,7 @@ int RunGame(std::vector<std::string> arguments) {
   }
 
   GameSession session(options.dataDir, options.verbose && frontEnd != FrontEndChoice::Terminal, options.seed);
+  session.KeepMatchesInProgress();
   // The menu opens, unless the command line chose the match.
   if (options.choiceGiven) {
     session.WriteMatchChoice(options.choice);

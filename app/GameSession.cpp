@@ -8,6 +8,7 @@
 
 #include "app/scene/GameScene.h"
 #include "app/scene/MenuScene.h"
+#include "app/scene/SavedMatch.h"
 #include "app/scene/TrainingScene.h"
 #include "app/scene/TutorialScene.h"
 #include "core/PreferenceKeys.h"
@@ -51,6 +52,13 @@ GameSession::GameSession(const std::filesystem::path& dataDir, bool logToStandar
   earlyLines_.clear();
   storeLog_ = StoreLog::kEngine;
   RegisterScenes(engine_.scenes());
+}
+
+void GameSession::KeepMatchesInProgress() {
+  engine_.scenes().Register(scene::kGameSceneName, [](engine::Engine& engine, engine::SceneObject& root) {
+    const scene::GameScene game = scene::BuildGameScene(engine, root);
+    game.manager->AddComponent<scene::SavedMatch>();
+  });
 }
 
 void RegisterScenes(engine::SceneRegistry& registry) {

@@ -40,6 +40,9 @@ class GameSession {
   files::DataFolder& dataFolder() { return folder_; }
 
   void WriteMatchChoice(const MatchChoice& choice);
+  // The game scene keeps its match in progress in the data folder and goes on with it at the next
+  // start (scene::SavedMatch). Only the game itself does: scripted runs start afresh every time.
+  void KeepMatchesInProgress();
 
  private:
   void WriteLogLine(std::string_view line);

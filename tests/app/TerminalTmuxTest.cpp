@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -40,6 +41,16 @@ class TmuxGame {
     return text;
   }
   void Keys(const std::string& keys) const { Run("send-keys -t game " + keys); }
+  // The process in the pane: the game itself.
+  int Pid() const {
+    FILE* pipe =
+        ::popen(("tmux -L " + server_ + " display -p -t game '#{pane_pid}' 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return -1;
+    int pid = -1;
+    if (std::fscanf(pipe, "%d", &pid) != 1) pid = -1;
+    ::pclose(pipe);
+    return pid;
+  }
   bool Running() const { return Run("has-session -t game") == 0; }
 
   // Polls the screen until `done` holds; the limit only guards against a hang.
@@ -114,6 +125,61 @@ TEST(TerminalTmuxTest, APersonPlaysAMoveAndSeesTheCountsChange) {
       << game.Screen();
   game.Keys("x");
   EXPECT_TRUE(game.WaitFor([&](const std::string&) { return !game.Running(); }, 10)) << game.Screen();
+}
+
+// Plays the near row's or the far row's `key` until the board shows `after`.
+bool PlayUntil(const TmuxGame& game, const std::string& key,
+               const std::vector<std::vector<std::string>>& after,
+               const std::vector<std::vector<std::string>>& before) {
+  bool started = false;
+  return game.WaitFor(
+      [&](const std::string& s) {
+        const auto rows = BoardRows(s);
+        started = started || (rows.size() == 2 && rows != before);
+        return rows == after;
+      },
+      60,
+      [&] {
+        if (!started) game.Keys(key);
+      });
+}
+
+TEST(TerminalTmuxTest, AMatchKilledInTheMiddleGoesOnAtTheNextStart) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  TempDir data;
+  const std::string command = std::string(TABULEIRO_BINARY) +
+                              " --terminal --variant seca --players 2 --data-dir " +
+                              Quoted(data.Path().string());
+  const std::vector<std::string> fours(6, "4");
+  // Near pit 3, then the far row's third pit from the left (key e): far row first, left to right.
+  const std::vector<std::vector<std::string>> first{{"4", "4", "4", "4", "4", "5"},
+                                                    {"4", "4", "0", "5", "5", "5"}};
+  const std::vector<std::vector<std::string>> second{{"5", "5", "0", "4", "4", "5"},
+                                                     {"5", "5", "0", "5", "5", "5"}};
+  {
+    TmuxGame game(command);
+    ASSERT_TRUE(game.WaitFor(
+        [&](const std::string& s) {
+          return BoardRows(s) == decltype(BoardRows(s)){fours, fours};
+        },
+        30))
+        << game.Screen();
+    ASSERT_TRUE(PlayUntil(game, "3", first, {fours, fours})) << game.Screen();
+    ASSERT_TRUE(PlayUntil(game, "e", second, first)) << game.Screen();
+    // The move is counted once its hand is back at rest, a moment after the last count shows.
+    ASSERT_TRUE(
+        game.WaitFor([](const std::string& s) { return s.find("> Player 1") != std::string::npos; }, 10))
+        << game.Screen();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const int pid = game.Pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(game.WaitFor([&](const std::string&) { return !game.Running(); }, 10));
+  }
+  TmuxGame again(command);
+  EXPECT_TRUE(again.WaitFor([&](const std::string& s) { return BoardRows(s) == second; }, 30))
+      << again.Screen();
+  again.Keys("x");
 }
 
 }  // namespace
