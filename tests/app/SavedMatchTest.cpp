@@ -130,9 +130,9 @@ TEST_F(SavedMatchTest, ARestartOrAnExitGivesTheMatchUpAndClosingTheGameKeepsIt) 
 
   Open();
   EXPECT_EQ(Master::iteracoes, 1);
-  Master::managerInGame->MainMenu();  // leaving: without a menu the game closes
+  Master::managerInGame->MainMenu();  // leaving for the menu
   engine().RunFor(1, kFrame);
-  EXPECT_TRUE(engine().quitRequested());
+  EXPECT_EQ(engine().sceneName(), "Menu");
   Kill();
   EXPECT_EQ(Saved(), "");
 }

@@ -118,10 +118,14 @@ TEST_F(MenuFlowTest, FromTheMenuToAMatchBackAndAgainByTheShortcut) {
   EXPECT_EQ(prefs().GetInt(keys::kTutorial), 0);
   EXPECT_TRUE(Master::vsComputer);
 
-  // The pause menu's exit.
+  // The pause menu's exit, which asks first.
   engine().QueueClick(*engine().Find("ButtonPause")->GetComponent<engine::Button>());
   engine().Step(kFrame);
-  ASSERT_TRUE(ClickInto("PanelPauseMenu", "ButtonExit", "Menu"));
+  engine().QueueClick(
+      *engine().Find("PanelPauseMenu")->FindDescendant("ButtonExit")->GetComponent<engine::Button>());
+  engine().Step(kFrame);
+  EXPECT_EQ(engine().sceneName(), "Game");
+  ASSERT_TRUE(ClickInto("PanelConfirmExit", "ButtonYes", "Menu"));
   engine().RunFor(0.5, kFrame);
   EXPECT_EQ(engine().timeScale(), 1);
   EXPECT_TRUE(engine().Find("Group0")->activeInHierarchy());
