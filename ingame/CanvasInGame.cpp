@@ -146,7 +146,42 @@ void CanvasInGame::TelaResultado() {
     SetText(ChildOf(Block(shown, 2), panel::kBlockTotal), std::to_string(t1));
   }
   if ((t0 == t1 || nuvi) && languageInGame) languageInGame->PanelEndLanguage();
+  if (!nuvi) {
+    // The scoreboards behind the panel show the same totals, and the panel says how a match that
+    // ended with seeds on the board was counted.
+    Atualizar_Placar(0, t0);
+    Atualizar_Placar(1, t1);
+    SetPartText(shown, panel::kHow, HowCounted(shown, t0, t1));
+  }
   SetShown(shown, true);
+}
+
+std::string CanvasInGame::HowCounted(const engine::SceneObject* shown, int t0, int t1) const {
+  if (!languageInGame) return {};
+  const int c0 = Master::numPedras[0], c1 = Master::numPedras[1];
+  int rows[2] = {0, 0};
+  for (int row = 0; row < 2; ++row)
+    for (int pit = 0; pit < 6; ++pit) rows[row] += Master::numOru[row][pit];
+  const int left = rows[0] + rows[1];
+  auto fill = [](std::string text, const std::string& first, const std::string& second) {
+    for (const auto& [mark, value] :
+         {std::pair{std::string("{0}"), first}, std::pair{std::string("{1}"), second}})
+      if (const std::size_t at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size(), value);
+    return text;
+  };
+  auto name = [&](int player) {
+    const engine::Text* text = TextOf(ChildOf(Block(shown, player == 0 ? 0 : 2), panel::kBlockName));
+    return text && !text->text.empty() ? text->text : "Player " + std::to_string(player + 1);
+  };
+  if (left <= 0 || c0 + c1 + left != t0 + t1) return {};
+  if (t0 == c0 && t1 == c1 + left)
+    return fill(languageInGame->Text("LeftToOther"), std::to_string(left), name(1));
+  if (t1 == c1 && t0 == c0 + left)
+    return fill(languageInGame->Text("LeftToOther"), std::to_string(left), name(0));
+  if (t0 == c0 + rows[0] && t1 == c1 + rows[1])
+    return fill(languageInGame->Text("RowsKept"), std::to_string(rows[0]), std::to_string(rows[1]));
+  return {};
 }
 
 }  // namespace tabuleiro

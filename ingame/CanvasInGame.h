@@ -61,6 +61,8 @@ class CanvasInGame : public engine::Component {
   void UpdatePhotoPlayers(const Picture& foto1, const Picture& foto2);
   void ShowRoles();
   void TelaResultado();
+  // The result panel's line on how the totals came about when seeds were left on the board.
+  std::string HowCounted(const engine::SceneObject* shown, int t0, int t1) const;
 
   // "3 Rounds": the rounds of a Nuvi match as the result screen shows them.
   std::string RoundsText(int rounds) const;

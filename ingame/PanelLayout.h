@@ -11,6 +11,7 @@ inline constexpr std::string_view kTitle = "Title";
 inline constexpr std::string_view kText = "Text";
 inline constexpr std::string_view kCaption = "Caption";  // a result panel's "Win" / "Lose" / "Draw"
 inline constexpr std::string_view kBlocks = "Blocks";    // a result panel's three blocks
+inline constexpr std::string_view kHow = "How";          // a result panel's line on how the totals came
 inline constexpr std::string_view kLabel = "Label";      // the text on a button
 
 inline constexpr std::string_view kButtonYes = "ButtonYes";

@@ -185,6 +185,7 @@ ResultPanel AddResultPanel(SceneObject& canvas, SceneObject& controls, std::stri
   ui::AddText(middle, "Modalidade", {500, 330, 200, 80}, "", 52, colour::kGold, true);
   ui::AddText(middle, "Contra", {500, 410, 200, 60}, "x", 44, colour::kMuted);
   AddPlayerBlock(blocks, "Bloco2", {740, 190, 400, 420});
+  ui::AddText(card, std::string(panel::kHow), {40, 614, 1120, 48}, "", 28, colour::kMuted);
   result.restart =
       ui::AddButton(card, std::string(panel::kButtonRestart), {240, 670, 340, 104}, colour::kGreen, "")
           .button;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "core/Master.h"
@@ -82,6 +83,49 @@ TEST_F(CanvasInGameTest, ANuviResultCountsRoundsOnTheLeftAndAnEqualOneIsADraw) {
   EXPECT_TRUE(Shown(canvas.panelDraw));
   EXPECT_EQ(Total(canvas.panelDraw, 0), "24");
   EXPECT_EQ(Total(canvas.panelDraw, 2), "24");
+}
+
+TEST_F(CanvasInGameTest, TheResultSaysHowAMatchEndedWithSeedsOnTheBoardWasCountedAndTheStoresAgree) {
+  prefs.SetString(keys::kIdLanguage, "English");
+  Start();
+  struct Case {
+    std::array<int, 2> captured;
+    std::array<int, 12> board;
+    int t0, t1;
+    std::string how;
+  };
+  const Case cases[] = {
+      // Ended once decided: the board's seeds go to the other side.
+      {{26, 10},
+       {2, 3, 0, 0, 1, 0, 0, 2, 2, 1, 1, 0},
+       26,
+       22,
+       "The match ended early: the 12 seeds left on the board went to Player 2."},
+      // Ended at a repetition: each row is kept by its side.
+      {{20, 18},
+       {1, 1, 2, 0, 0, 0, 3, 0, 0, 1, 1, 1},
+       24,
+       24,
+       "The match ended early: each side kept the seeds left in its own row (4 and 6)."},
+      // Every seed captured: nothing to explain.
+      {{30, 18}, {}, 30, 18, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Master::numPedras[0] = c.captured[0];
+    Master::numPedras[1] = c.captured[1];
+    for (int ring = 0; ring < 12; ++ring) Master::numOru[ring / 6][ring % 6] = c.board[ring];
+    Master::somaPlayer1 = c.t0;
+    Master::somaPlayer2 = c.t1;
+    Canvas().TelaResultado();
+    const engine::SceneObject* shown = c.t0 > c.t1   ? canvas.panelWin
+                                       : c.t0 < c.t1 ? canvas.panelLose
+                                                     : canvas.panelDraw;
+    EXPECT_EQ(Part(shown, panel::kHow), c.how);
+    EXPECT_EQ(TextAt(Canvas().Placar[0]->Child(0)), std::to_string(c.t0));
+    EXPECT_EQ(TextAt(Canvas().Placar[1]->Child(0)), std::to_string(c.t1));
+    Canvas().SetTelaFinal();
+  }
 }
 
 TEST_F(CanvasInGameTest, LabelsShowTheCountsTheyAreGiven) {
