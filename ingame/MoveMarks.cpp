@@ -1,12 +1,12 @@
 #include "ingame/MoveMarks.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "core/RulesNuvi.h"
 #include "ingame/CanvasInGame.h"
+#include "ingame/PanelParts.h"
 #include "ingame/SoundInGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -19,15 +19,6 @@ namespace {
 // A touch that opened no move within this time played nothing.
 constexpr double kJudgeSeconds = 0.12;
 constexpr double kGainRise = 0.7;  // of the way from the pit to the store
-
-// The number a label shows, -1 when it shows none.
-int Shown(const engine::SceneObject* label) {
-  const auto* text = label ? label->GetComponentInChildren<engine::Text>() : nullptr;
-  if (!text || text->text.empty()) return -1;
-  int value = 0;
-  auto [end, error] = std::from_chars(text->text.data(), text->text.data() + text->text.size(), value);
-  return error == std::errc() && end == text->text.data() + text->text.size() ? value : -1;
-}
 
 }  // namespace
 
@@ -45,11 +36,11 @@ void MoveMarks::Start() {
 
 int MoveMarks::PitShown(int ring) const {
   const engine::SceneObject* row = canvas ? canvas->CamposPls[static_cast<std::size_t>(ring / 6)] : nullptr;
-  return Shown(row ? row->Child(static_cast<std::size_t>(ring % 6)) : nullptr);
+  return ShownCount(row ? row->Child(static_cast<std::size_t>(ring % 6)) : nullptr);
 }
 
 int MoveMarks::StoreShown(int player) const {
-  return Shown(canvas ? canvas->Placar[static_cast<std::size_t>(player)] : nullptr);
+  return ShownCount(canvas ? canvas->Placar[static_cast<std::size_t>(player)] : nullptr);
 }
 
 void MoveMarks::Forget() {

@@ -1,5 +1,6 @@
 #include "ingame/PanelParts.h"
 
+#include <charconv>
 #include <string>
 
 #include "platform/engine/SceneObject.h"
@@ -13,6 +14,15 @@ void SetShown(engine::SceneObject* object, bool shown) {
 
 engine::Text* TextOf(const engine::SceneObject* object) {
   return object ? object->GetComponentInChildren<engine::Text>() : nullptr;
+}
+
+int ShownCount(const engine::SceneObject* object) {
+  const engine::Text* widget = TextOf(object);
+  if (widget == nullptr) return -1;
+  const std::string& s = widget->text;
+  int value = -1;
+  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return error == std::errc() && end == s.data() + s.size() && !s.empty() ? value : -1;
 }
 
 void SetText(const engine::SceneObject* object, std::string_view text) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "app/PitName.h"
@@ -14,6 +13,7 @@
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
 #include "ingame/MoveMarks.h"
+#include "ingame/PanelParts.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
@@ -23,16 +23,6 @@
 namespace tabuleiro::app::terminal {
 
 namespace {
-
-int ParseCount(const engine::SceneObject* object) {
-  if (object == nullptr) return -1;
-  const auto* text = object->GetComponentInChildren<engine::Text>();
-  if (text == nullptr) return -1;
-  int value = -1;
-  const std::string& s = text->text;
-  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  return error == std::errc() && end == s.data() + s.size() ? value : -1;
-}
 
 std::string TextBelow(const engine::SceneObject* object) {
   if (object == nullptr) return {};
@@ -148,7 +138,7 @@ MatchView MatchView::Read(const engine::Engine& engine) {
     Pit& pit = view.pits[ring];
     if (canvas != nullptr && canvas->CamposPls[ring / 6] != nullptr) {
       const engine::SceneObject* label = canvas->CamposPls[ring / 6]->Child(ring % 6);
-      pit.count = ParseCount(label);
+      pit.count = ShownCount(label);
       pit.owner = OwnerShownBy(label);
       view.ownersShown = view.ownersShown || pit.owner >= 0;
     } else if (pit.object != nullptr) {
@@ -158,7 +148,7 @@ MatchView MatchView::Read(const engine::Engine& engine) {
     }
   }
   if (canvas != nullptr) {
-    for (int p = 0; p < 2; ++p) view.stores[p] = ParseCount(canvas->Placar[p]);
+    for (int p = 0; p < 2; ++p) view.stores[p] = ShownCount(canvas->Placar[p]);
     const engine::SceneObject* panels[2] = {canvas->panelPlayer, canvas->panelOpponent};
     for (int p = 0; p < 2; ++p) {
       if (panels[p] == nullptr) continue;
