@@ -82,29 +82,33 @@ void QueryManager::LoginAnonim() {
 engine::Routine QueryManager::LoginAsAnonim() {
   const std::string device = DeviceUniqueIdentifier();
   http::FormFields fields = {{"deviceid", device}, {"Nome", StoredText(keys::kP1Name)}, {"versao", "1"}};
-  co_await PostRequest(
-      Playerurl + "&", "RegisterAnonim", std::move(fields),
-      [this, device](const std::string& answer) {
-        const std::vector<std::string> parts = answer::Split(answer::Trim(answer), '_');
-        const std::optional<int> idPlayer = parts.size() > 1 ? answer::ToInt(parts[1]) : std::nullopt;
-        const std::optional<int> moeda = parts.size() > 2 ? answer::ToInt(parts[2]) : std::nullopt;
-        if (!idPlayer || !moeda) return;
-        if (parts[0] == device) {
-          preferences::Preferences& stored = engine().preferences();
-          stored.SetInt(keys::kIdPlayer, *idPlayer);
-          StartRoutine(RegisterBot(*idPlayer), "Register_Bot");
-          stored.SetInt(keys::kMoeda, *moeda);
-          stored.SetString(keys::kCompleteName, parts.size() > 3 ? parts[3] : std::string());
-          if (hooks.cloudSetUp) hooks.cloudSetUp();
-          if (hooks.updateInfoPlayer) hooks.updateInfoPlayer(false);
-          for (int variant = 0; variant < 3; ++variant)
-            StartRoutine(GetPlayerModalidade(variant), "GetPlayerModalidade");
-          if (hooks.updateInfoMainMenu) hooks.updateInfoMainMenu();
-        }
-        StartRoutine(OnlineNow(), "OnlineNow");
-      },
-      OnFailure::Ignore,
-      [this](const std::string& error) { engine().log().Write(answer::ErrorTail(error)); });
+  // Named, not temporaries of the co_await: the compiler would destroy a lambda holding a string
+  // twice.
+  AnswerHandler onAnswer = [this, device](const std::string& answer) {
+    const std::vector<std::string> parts = answer::Split(answer::Trim(answer), '_');
+    const std::optional<int> idPlayer = parts.size() > 1 ? answer::ToInt(parts[1]) : std::nullopt;
+    const std::optional<int> moeda = parts.size() > 2 ? answer::ToInt(parts[2]) : std::nullopt;
+    if (!idPlayer || !moeda) return;
+    if (parts[0] == device) {
+      preferences::Preferences& stored = engine().preferences();
+      stored.SetInt(keys::kIdPlayer, *idPlayer);
+      StartRoutine(RegisterBot(*idPlayer), "Register_Bot");
+      stored.SetInt(keys::kMoeda, *moeda);
+      stored.SetString(keys::kCompleteName, parts.size() > 3 ? parts[3] : std::string());
+      if (hooks.cloudSetUp) hooks.cloudSetUp();
+      if (hooks.updateInfoPlayer) hooks.updateInfoPlayer(false);
+      for (int variant = 0; variant < 3; ++variant)
+        StartRoutine(GetPlayerModalidade(variant), "GetPlayerModalidade");
+      if (hooks.updateInfoMainMenu) hooks.updateInfoMainMenu();
+    }
+    StartRoutine(OnlineNow(), "OnlineNow");
+  };
+  AnswerHandler onError = [this](const std::string& error) {
+    engine().log().Write(answer::ErrorTail(error));
+  };
+  std::string base = Playerurl + "&";  // the anonymous registration's query starts with "&"
+  co_await PostRequest(std::move(base), "RegisterAnonim", std::move(fields), std::move(onAnswer),
+                       OnFailure::Ignore, std::move(onError));
 }
 
 void QueryManager::CallPing() {

@@ -63,14 +63,13 @@ engine::Routine QueryManager::Shot() {
   http::FormFields fields = {{"frameCount", std::to_string(engine().time().frameCount)}};
   co_await engine::NextFrame{};
   co_await engine::EndOfFrame{};
-  co_await UploadRequest(
-      screenShotURL, std::string("upload"), std::move(fields), std::string("theFile"),
-      std::string(kUploadName), std::move(bytes),
-      [this](const std::string& answer) {
-        image = answer::Trim(answer);
-        if (hooks.shareLevelUp) hooks.shareLevelUp(PictureUrl(image));
-      },
-      [this](const std::string& error) { image = answer::ErrorTail(error); });
+  AnswerHandler onAnswer = [this](const std::string& answer) {
+    image = answer::Trim(answer);
+    if (hooks.shareLevelUp) hooks.shareLevelUp(PictureUrl(image));
+  };
+  AnswerHandler onError = [this](const std::string& error) { image = answer::ErrorTail(error); };
+  co_await UploadRequest(screenShotURL, "upload", std::move(fields), "theFile", kUploadName, std::move(bytes),
+                         std::move(onAnswer), std::move(onError));
 }
 
 std::string QueryManager::PictureUrl(const std::string& name) const {

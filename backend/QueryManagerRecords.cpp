@@ -109,8 +109,9 @@ engine::Routine QueryManager::RegBuyChat(int chatId) {
   http::FormFields fields = {{"idPlayer", std::to_string(Stored(keys::kIdPlayer))},
                              {"idChat", std::to_string(chatId)}};
   // The purchase is a bare query, without "functionName=".
+  std::string url = Playerurl + "RegisterChatBuy";
   co_await PostToUrl(
-      Playerurl + "RegisterChatBuy", "RegisterChatBuy", std::move(fields),
+      std::move(url), "RegisterChatBuy", std::move(fields),
       [this](const std::string& answer) { engine().log().Write(answer); }, OnFailure::Ignore,
       [this](const std::string& error) { engine().log().Write(answer::ErrorTail(error)); });
 }
