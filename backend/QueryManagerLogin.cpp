@@ -107,8 +107,9 @@ engine::Routine QueryManager::LoginAsAnonim() {
     engine().log().Write(answer::ErrorTail(error));
   };
   std::string base = Playerurl + "&";  // the anonymous registration's query starts with "&"
+  // Besides the short line, the frame's own failure line says which request failed.
   co_await PostRequest(std::move(base), "RegisterAnonim", std::move(fields), std::move(onAnswer),
-                       OnFailure::Ignore, std::move(onError));
+                       OnFailure::Log, std::move(onError));
 }
 
 void QueryManager::CallPing() {
