@@ -24,6 +24,12 @@ struct BackendHooks {
   std::function<void(bool on)> connectionWarning;                          // online texts' warning
   std::function<void(const std::string& pictureUrl)> shareLevelUp;         // social-network share
   std::function<bool()> socialLoggedIn;                                    // unset: not logged in
+  // Offered for callers; no flow of the game starts the requests behind them.
+  std::function<void()> anotherLogged;                         // log out, open the log-off panel
+  std::function<void(const std::string& text)> playersOnline;  // shown for 3 seconds
+  std::function<void()> amigosNuvi;                            // a finished friends' challenge
+  std::function<void(const std::vector<std::string>& offers)> chatOffers;
+  std::function<void(const std::string& bought)> chatBought;
 };
 
 }  // namespace tabuleiro

@@ -142,6 +142,22 @@ class QueryManager : public engine::Component {
   engine::Routine SetBotBusy(int idplayer, int busy);
   void CallSetBotBusy();
 
+  // --- Requests no flow of the game starts, for the screens that want them.
+  static constexpr double kAnotherLoggedPeriod = 0.6;
+  static constexpr double kRandomsOnlinePeriod = 10.5;
+  static constexpr double kRandomsOnlineShown = 3;
+  // Numbers this device's login of the account, then watches for a login elsewhere.
+  engine::Routine LoginBDFB();
+  engine::Routine AnotherLogged();
+  engine::Routine GetRandomsOnline();
+  engine::Routine InternetCheck();
+  // The registration script's address as the back end gives it.
+  engine::Routine GetUrl();
+  engine::Routine AmigosNuvi();
+  engine::Routine InsertBotsonModalidade();
+  engine::Routine GetInfoChat();
+  engine::Routine GetChatBuyPlayer();
+
   // --- Update check and picture upload.
   engine::SceneObject* buttonShareLevelUp = nullptr;  // hidden while the screen is captured
   std::string image;  // the last upload's answer: the stored picture's name, or why it failed

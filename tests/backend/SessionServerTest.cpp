@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "backend/NewPostManager.h"
@@ -276,6 +277,55 @@ TEST_F(SessionServerTest, LoginsRecordsChallengesPresenceBotsRankingsNewsUpdates
       "picture");
   ASSERT_TRUE(Settle(rui, "picture"));
   EXPECT_EQ(fetched, kPicture);
+}
+
+TEST_F(SessionServerTest, TheRequestsNoFlowStartsAreReadAsTheServerAnswersThem) {
+  Device ana(host_, "fbAna"), rui(host_, "fbRui");
+  ASSERT_TRUE(LogIn(ana, "Ana", "fbAna"));
+  ASSERT_TRUE(LogIn(rui, "Rui", "fbRui"));
+  int loggedOff = 0;
+  std::vector<std::string> online, offers;
+  std::optional<std::string> bought;
+  ana.query->hooks.anotherLogged = [&] { ++loggedOff; };
+  ana.query->hooks.playersOnline = [&](const std::string& text) { online.push_back(text); };
+  ana.query->hooks.chatOffers = [&](const std::vector<std::string>& got) { offers = got; };
+  ana.query->hooks.chatBought = [&](const std::string& got) { bought = got; };
+  const std::string playerurl = ana.query->Playerurl;
+
+  ana.query->StartRoutine(ana.query->LoginBDFB(), "LoginBDFB");
+  ASSERT_TRUE(StepUntil({&ana}, [&] { return ana.query->IsRunning("AnotherLogged"); }));
+  const int login = ana.Int(keys::kDevicelogged);
+  EXPECT_GT(login, 0);
+  ana.query->StartRoutine(ana.query->GetRandomsOnline(), "GetRandomsOnline");
+  QueryManager& query = *ana.query;
+  const std::pair<const char*, std::function<engine::Routine()>> requests[] = {
+      {"InternetCheck", [&] { return query.InternetCheck(); }},
+      {"GetUrl", [&] { return query.GetUrl(); }},
+      {"AmigosNuvi", [&] { return query.AmigosNuvi(); }},
+      {"InsertBotsonModalidade", [&] { return query.InsertBotsonModalidade(); }},
+      {"GetInfoChat", [&] { return query.GetInfoChat(); }},
+      {"GetChatBuyPlayer", [&] { return query.GetChatBuyPlayer(); }},
+  };
+  for (const auto& [name, start] : requests) {
+    query.StartRoutine(start(), name);
+    ASSERT_TRUE(Settle(ana, name)) << name;
+  }
+  EXPECT_EQ(online, std::vector<std::string>{"2 Players Online"});
+  EXPECT_EQ(ana.query->Playerurl, playerurl);  // "your": the script stays where it is
+  EXPECT_GT(offers.size(), 1u);
+  EXPECT_EQ(bought, "");
+  EXPECT_FALSE(ana.engine.log().Contains("failed"));
+  StepFor({&ana}, 1.5);
+  EXPECT_EQ(loggedOff, 0);
+
+  // The account logs in again on this device: the earlier login sees it and logs off.
+  Device again(host_, "fbAna");
+  again.preferences.SetString(keys::kDeviceSecret, ana.preferences.GetString(keys::kDeviceSecret));
+  again.preferences.SetInt(keys::kIdPlayer, ana.Int(keys::kIdPlayer));
+  again.query->StartRoutine(again.query->LoginBDFB(), "LoginBDFB");
+  ASSERT_TRUE(StepUntil({&ana, &again}, [&] { return loggedOff == 1; }));
+  EXPECT_FALSE(ana.query->IsRunning("AnotherLogged"));
+  EXPECT_EQ(ana.Int(keys::kDevicelogged), login);
 }
 
 TEST_F(SessionServerTest, TheLoopsGoOnWhileTheServerIsDownAndComeBackWithIt) {
