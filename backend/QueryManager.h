@@ -26,8 +26,9 @@ namespace tabuleiro {
 // without holding up the frame; a failed request is logged, changes nothing and is not retried.
 // The requests' areas live in their own files: QueryManagerLogin (registration, logins and the
 // connectivity indicator), QueryManagerRecords (game-mode records and coins), QueryManagerChallenges
-// (challenges and random matches), QueryManagerPresence (presence, friends' state and bots) and
-// QueryManagerPictures (update check and picture upload).
+// (challenges and random matches), QueryManagerPresence (presence, friends' state and bots),
+// QueryManagerPictures (update check and picture upload) and QueryManagerExtras (requests no flow
+// of the game starts).
 class QueryManager : public engine::Component {
  public:
   explicit QueryManager(const BackendSettings& settings = BackendSettings::FromEnvironment());
@@ -105,14 +106,25 @@ class QueryManager : public engine::Component {
   bool encontroudesaf = false;
   bool viramdesaf = false;
   std::string TextSeconds;
-  static constexpr double kConviteWait = 3;       // before each challenge request
-  static constexpr double kConviteRecheck = 1.4;  // after it, before the next turn
+  engine::SceneObject* GmObjChallenge = nullptr;       // received-challenge card; later children are rows
+  engine::SceneObject* GmObjChallengeVisto = nullptr;  // the answer card shown to the challenger
+  engine::SceneObject* Animation = nullptr;            // shown while a challenge is sent
+  engine::SceneObject* panelNoLogin = nullptr;         // the friends screen without a social login
+  static constexpr double kVistoShown = 30;            // the answer card's time on screen
+  static constexpr double kConviteWait = 3;            // before each challenge request
+  static constexpr double kConviteRecheck = 1.4;       // after it, before the next turn
   static constexpr double kVistoRecheck = 1;
   engine::Routine VerificaConvite();  // the challenge polling loop
   engine::Routine VerificaDesafio();
   void StartVerificaConvite();
   void StopVerificaConvite();
   void ResetarConvitesVisto();
+  // Removes challenge rows 1 to `tamanho` and polls again.
+  void ResetarConvites();
+  // Refuses the challenge whose id is the card's name, or the name of the button's parent.
+  void RejectChallenge(const engine::SceneObject& card);
+  void DontPlay(const engine::SceneObject& button);
+  engine::Routine DesatChallengeVisto();
   void Convidar(const std::string& par);
   engine::Routine InserirConvite(std::string par);
   engine::Routine ProcurarConviteVisto();  // the answer polling loop

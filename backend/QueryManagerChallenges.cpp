@@ -7,6 +7,7 @@
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/preferences/Preferences.h"
 
 namespace tabuleiro {
@@ -22,6 +23,32 @@ void QueryManager::StopVerificaConvite() {
 void QueryManager::ResetarConvitesVisto() {
   StopVerificaConvite();
   StartVerificaConvite();
+}
+
+void QueryManager::ResetarConvites() {
+  engine().log().Write("Resetar Convites");
+  for (int row = 1; GmObjChallenge != nullptr && row <= tamanho; ++row) {
+    if (engine::SceneObject* child = GmObjChallenge->Child(static_cast<std::size_t>(row))) child->Destroy();
+  }
+  ResetarConvitesVisto();
+}
+
+void QueryManager::RejectChallenge(const engine::SceneObject& card) {
+  StartRoutine(RejeitarDesafio(card.name()), "RejeitarDesafio");
+}
+
+void QueryManager::DontPlay(const engine::SceneObject& button) {
+  if (button.parent() != nullptr) StartRoutine(RejeitarDesafio(button.parent()->name()), "RejeitarDesafio");
+  StopRoutine("DesatChallengeVisto");
+  if (GmObjChallengeVisto != nullptr) {
+    if (engine::SceneObject* first = GmObjChallengeVisto->Child(0)) first->SetActive(false);
+  }
+}
+
+engine::Routine QueryManager::DesatChallengeVisto() {
+  co_await engine::WaitForSeconds{kVistoShown};
+  if (GmObjChallengeVisto != nullptr) GmObjChallengeVisto->SetActive(false);
+  ResetarConvitesVisto();
 }
 
 void QueryManager::StopVerificaDesafioVisto() {
@@ -57,6 +84,7 @@ engine::Routine QueryManager::VerificaDesafio() {
 }
 
 void QueryManager::Convidar(const std::string& par) {
+  if (Animation != nullptr) Animation->SetActive(true);
   StartRoutine(InserirConvite(par), "InserirConvite");
 }
 

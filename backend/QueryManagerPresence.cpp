@@ -6,6 +6,7 @@
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/preferences/Preferences.h"
 
 namespace tabuleiro {
@@ -42,6 +43,8 @@ void QueryManager::OnTelaPlayFriends(bool value) {
   if (hooks.socialLoggedIn && hooks.socialLoggedIn()) {
     ontelafriends = value;
     if (value) StartRoutine(GetPlayersState(IdFBs), "GetPlayersState");
+  } else if (value && panelNoLogin != nullptr) {
+    panelNoLogin->SetActive(true);
   }
 }
 

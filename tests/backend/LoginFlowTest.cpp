@@ -31,8 +31,14 @@ TEST_F(LoginFlowTest, AnAccountLoginStoresThePlayerAndStartsEveryLoop) {
   preferences.SetInt(keys::kDevicelogged, 2);
   http.Answer("RegisterUser", "17_250\n");
   http.Answer("GetPlayerModalidade", "unsuccessful");
+  http.answerHeaders = {{BackendSettings::kSecretHeader, "s3cret"}};
   query->StartRoutine(query->GetUserData("Ana", "fb-17"), "GetUserData");
   Frames(3);
+  // The secret issued with the answer goes with the requests the login starts.
+  EXPECT_EQ(preferences.GetString(keys::kDeviceSecret), "s3cret");
+  EXPECT_TRUE(http.SentNamed("RegisterUser")[0].headers.empty());
+  EXPECT_EQ(http.SentNamed("OnlineNow").at(0).headers,
+            (http::Headers{{BackendSettings::kSecretHeader, "s3cret"}}));
 
   ASSERT_EQ(http.Count("RegisterUser"), 1u);
   EXPECT_EQ(http.SentNamed("RegisterUser")[0].fields,

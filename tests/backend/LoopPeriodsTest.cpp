@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PreferenceKeys.h"
+#include "platform/engine/SceneObject.h"
 #include "tests/backend/ScriptedBackend.h"
 
 namespace tabuleiro {
@@ -116,6 +117,53 @@ TEST_F(LoopPeriodsTest, ARefusedChallengeShowsTheRefusalAndPollsAgain) {
   EXPECT_EQ(http.Count("GetDesafioVisto"), 1u);
   EXPECT_EQ(http.Count("Jogar"), 0u);
   EXPECT_EQ(http.Count("GetDesafio"), 1u);  // 3 s after the refusal
+}
+
+TEST_F(LoopPeriodsTest, TheCardsRefuseChallengesAndHandThePollingBack) {
+  preferences.SetString(keys::kFbORappleID, "fb-me");
+  http.Answer("GetDesafio", "null");
+  engine::SceneObject& cards = engine.CreateObject("GmObjChallenge");
+  cards.AddChild("template");
+  cards.AddChild("fbA");
+  cards.AddChild("fbB");
+  engine::SceneObject& answerCard = engine.CreateObject("GmObjChallengeVisto");
+  engine::SceneObject& answerRow = answerCard.AddChild("fbC");
+  engine::SceneObject& dontPlay = answerRow.AddChild("DontPlay");
+  engine::SceneObject& noLogin = engine.CreateObject("panelNoLogin");
+  noLogin.SetActive(false);
+  query->GmObjChallenge = &cards;
+  query->GmObjChallengeVisto = &answerCard;
+  query->panelNoLogin = &noLogin;
+  query->tamanho = 2;
+
+  query->RejectChallenge(*cards.Child(1));
+  query->ResetarConvites();
+  Frames(2);
+  EXPECT_EQ(cards.ChildCount(), 1u);
+  EXPECT_TRUE(engine.log().Contains("Resetar Convites"));
+  EXPECT_TRUE(query->IsRunning("VerificaConvite"));
+
+  query->StartRoutine(query->DesatChallengeVisto(), "DesatChallengeVisto");
+  query->DontPlay(dontPlay);
+  Frames(2);
+  EXPECT_FALSE(answerRow.activeSelf());
+  EXPECT_FALSE(query->IsRunning("DesatChallengeVisto"));
+  const std::vector<tests::SentRequest> refused = http.SentNamed("RejectDesafio");
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[0].fields, (http::FormFields{{"player", "fbA"}, {"guest", "fb-me"}}));
+  EXPECT_EQ(refused[1].Field("player"), "fbC");
+
+  query->StopVerificaConvite();
+  query->StartRoutine(query->DesatChallengeVisto(), "DesatChallengeVisto");
+  RunFor(29.9);
+  EXPECT_TRUE(answerCard.activeSelf());
+  RunFor(0.2);
+  EXPECT_FALSE(answerCard.activeSelf());
+  EXPECT_TRUE(query->IsRunning("VerificaConvite"));
+
+  query->OnTelaPlayFriends(true);  // not logged in to the social network
+  EXPECT_TRUE(noLogin.activeSelf());
+  EXPECT_EQ(http.Count("GetPlayersState"), 0u);
 }
 
 TEST_F(LoopPeriodsTest, FriendsStateEverySeventeenSecondsWhileTheScreenIsOpen) {
