@@ -49,6 +49,14 @@ void NewPostManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+engine::Routine NewPostManager::UpdateAvailablePelto() {
+  QueryManager* query = QueryManager::Of(engine());
+  if (query == nullptr) co_return;
+  http::FormFields fields = {{"versao", std::to_string(engine().preferences().GetInt(keys::kPostPelto))}};
+  std::string base = url.empty() ? query->Playerurl : url;
+  co_await query->PostRequest(std::move(base), "UpdateAvailablePelto", std::move(fields));
+}
+
 void NewPostManager::CheckNewPost() {
   engine().log().Write("Checking new post");
   StartRoutine(NewPostAvailable(), "NewPostAvailable");
@@ -64,8 +72,7 @@ engine::Routine NewPostManager::NewPostAvailable() {
   }
   engine().log().Write("Nova versao");
   co_await engine::WaitForSeconds{kFetchWait};
-  engine::SceneObject* holder = engine().Find("QueryObject");
-  QueryManager* query = holder == nullptr ? nullptr : holder->GetComponent<QueryManager>();
+  QueryManager* query = QueryManager::Of(engine());
   if (query == nullptr) {
     engine().log().Write("Error");
     showPost = false;

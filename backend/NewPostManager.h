@@ -30,6 +30,8 @@ class NewPostManager : public engine::Component {
   void OnDestroy() override;
   void CheckNewPost();
   engine::Routine NewPostAvailable();
+  // Tells the back end which post was seen last; no flow of the game sends it.
+  engine::Routine UpdateAvailablePelto();
 };
 
 // The width and height of a PNG or JPEG picture, read from its header; 0 and 0 when unknown.

@@ -4,6 +4,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/preferences/Preferences.h"
 
 namespace tabuleiro {
@@ -15,6 +16,13 @@ QueryManager::QueryManager(const BackendSettings& settings)
       AILearnerURL(settings.aiLearnerUrl),
       probe(std::make_unique<TcpConnectivityProbe>(TcpConnectivityProbe::ForAddress(settings.host))),
       host_(BackendSettings::AsHost(settings.host)) {}
+
+QueryManager* QueryManager::Of(engine::Engine& engine) {
+  engine::SceneObject* holder = engine.Find("QueryObject");
+  QueryManager* query = holder == nullptr ? nullptr : holder->GetComponent<QueryManager>();
+  if (query == nullptr) engine.log().Write("no QueryManager on QueryObject");
+  return query;
+}
 
 engine::Routine QueryManager::PostRequest(std::string base, std::string requestName, http::FormFields fields,
                                           AnswerHandler onAnswer, OnFailure onFailure,

@@ -16,8 +16,9 @@
 #include "platform/http/Http.h"
 
 namespace tabuleiro::engine {
+class Engine;
 class SceneObject;
-}
+}  // namespace tabuleiro::engine
 
 namespace tabuleiro {
 
@@ -32,6 +33,8 @@ namespace tabuleiro {
 class QueryManager : public engine::Component {
  public:
   explicit QueryManager(const BackendSettings& settings = BackendSettings::FromEnvironment());
+  // The scene's client, on the object "QueryObject"; nullptr (and a log line) when there is none.
+  static QueryManager* Of(engine::Engine& engine);
 
   // Request bases: an address ends with "?" so that "functionName=" and the request name follow.
   std::string Playerurl;

@@ -10,19 +10,12 @@
 
 namespace tabuleiro {
 
-QueryManager* Ranking::Query() {
-  engine::SceneObject* holder = engine().Find("QueryObject");
-  QueryManager* query = holder == nullptr ? nullptr : holder->GetComponent<QueryManager>();
-  if (query == nullptr) engine().log().Write("Ranking: no QueryManager on QueryObject");
-  return query;
-}
-
 void Ranking::Start() {
   for (bool& flag : piapronto) flag = false;
   for (bool& flag : toppronto) flag = false;
   JaChamouRanking = false;
   JaCarregouTop = false;
-  if (QueryManager* query = Query(); query != nullptr && url.empty()) {
+  if (QueryManager* query = QueryManager::Of(engine()); query != nullptr && url.empty()) {
     url = query->host() + "Zuvani/nuvi/ranking.php?";
   }
   StartRoutine(CorGetTopRun(), "CorGetTopRun");
@@ -37,7 +30,7 @@ engine::Routine Ranking::CorGetTopRun() {
 }
 
 engine::Routine Ranking::GetTopRun(int variant) {
-  QueryManager* query = Query();
+  QueryManager* query = QueryManager::Of(engine());
   if (query == nullptr) co_return;
   http::FormFields fields = {{"tipojogo", std::to_string(variant)}, {"country", country}};
   bool arrived = false;
@@ -89,7 +82,7 @@ engine::Routine Ranking::GetDados(int variant) {
     const int before = variant - 1;
     co_await engine::WaitUntil{[this, before] { return piapronto[before]; }};
   }
-  QueryManager* query = Query();
+  QueryManager* query = QueryManager::Of(engine());
   if (query == nullptr) co_return;
   std::string ids;
   for (const Players& entry : lista_Players) ids += entry.idfb + "_";

@@ -9,8 +9,6 @@
 
 namespace tabuleiro {
 
-class QueryManager;
-
 // The rank screen's data: for each variant the friends (and the player) ordered by their points,
 // and the back end's top players. Variants are loaded in the order 0, 1, 2, each released by the
 // one before it. The requests go through the scene's QueryManager (object "QueryObject"), so they
@@ -54,9 +52,6 @@ class Ranking : public engine::Component {
   // Loads the three friends rankings from `lista_Players`, unless logged out of the social network.
   void ConcatIdPlayers();
   engine::Routine GetDados(int variant);
-
- private:
-  QueryManager* Query();
 };
 
 }  // namespace tabuleiro

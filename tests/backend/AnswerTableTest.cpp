@@ -277,6 +277,10 @@ TEST_F(AnswerTableTest, TheNewsPostIsShownOncePerVersion) {
   EXPECT_FALSE(post.showPost);
   EXPECT_TRUE(engine.log().Contains("Error"));
   EXPECT_EQ(preferences.GetInt(keys::kPostPelto), 4);
+
+  post.StartRoutine(post.UpdateAvailablePelto(), "UpdateAvailablePelto");
+  Frames(2);
+  EXPECT_EQ(http.SentNamed("UpdateAvailablePelto").at(0).fields, (http::FormFields{{"versao", "4"}}));
 }
 
 }  // namespace
