@@ -1,6 +1,7 @@
 // Registration and login with an account or anonymously, what a login starts, and the
 // connectivity indicator.
 
+#include <cstdio>
 #include <random>
 #include <utility>
 
