@@ -34,8 +34,31 @@ TEST_F(BackendCommandTest, RegistersOnceAndIsKnownByItsSecretAfterwards) {
   EXPECT_NE(refused.output.find("GetPlayerModalidade failed: HTTP 403"), std::string::npos) << refused.output;
 }
 
+TEST_F(BackendCommandTest, TheLoginFlowStoresThePlayerAndRestoresTheRecords) {
+  const std::string firstLogin =
+      "IdPlayer 11\nMoeda 500\ncompleteName Ana\n"
+      "record 0 pontos 0 level 1 vitoria 0 empate 0 derrota 0\n"
+      "record 1 pontos 0 level 1 vitoria 0 empate 0 derrota 0\n"
+      "record 2 pontos 0 level 1 vitoria 0 empate 0 derrota 0\n";
+  Outcome first = Backend("--flow login --name Ana");
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(first.output, firstLogin);
+  // A won Seca match, then the next login restores what the server kept.
+  EXPECT_EQ(Backend("InserirPlayerModalidade player=11 tipojogo=1").status, 0);
+  EXPECT_EQ(Backend("SetPlayerModalidade player=11 tipojogo=1 valor=16 campo=pontos adversario=0").status, 0);
+  EXPECT_EQ(Backend("SetPlayerModalidade player=11 tipojogo=1 valor=1 campo=vitoria adversario=0").status, 0);
+  Outcome again = Backend("--flow login --name Ana");
+  EXPECT_NE(again.output.find("IdPlayer 11\n"), std::string::npos) << again.output;
+  EXPECT_NE(again.output.find("record 1 pontos 16 level 1 vitoria 1 empate 0 derrota 0\n"), std::string::npos)
+      << again.output;
+  Outcome account = Backend("--flow login --name Rui --social-id fbRui");
+  EXPECT_EQ(account.status, 0) << account.output;
+  EXPECT_NE(account.output.find("completeName Rui\n"), std::string::npos) << account.output;
+}
+
 TEST_F(BackendCommandTest, ABadCommandLineIsRefused) {
-  for (const char* arguments : {"", "--script nowhere OnlineNow", "OnlineNow id_player"}) {
+  for (const char* arguments : {"", "--script nowhere OnlineNow", "OnlineNow id_player", "--flow nowhere",
+                                "--flow login OnlineNow"}) {
     Outcome outcome = Backend(arguments);
     EXPECT_EQ(outcome.status, 2) << arguments << ": " << outcome.output;
   }

@@ -1,0 +1,137 @@
+// Registration and login with an account or anonymously, what a login starts, and the
+// connectivity indicator.
+
+#include <cstdio>
+#include <random>
+#include <utility>
+
+#include "backend/AnswerText.h"
+#include "backend/QueryManager.h"
+#include "core/PreferenceKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/preferences/Preferences.h"
+
+namespace tabuleiro {
+
+namespace {
+
+// Text: the identifier this device registers with, made once.
+constexpr std::string_view kDeviceIdKey = "deviceUniqueIdentifier";
+
+std::string RandomIdentifier() {
+  std::random_device entropy;
+  std::string id;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(entropy()));
+    id += part;
+  }
+  return id;
+}
+
+}  // namespace
+
+std::string QueryManager::DeviceUniqueIdentifier() {
+  preferences::Preferences& stored = engine().preferences();
+  std::string id = stored.GetString(kDeviceIdKey);
+  if (id.empty()) {
+    id = RandomIdentifier();
+    stored.SetString(kDeviceIdKey, id);
+  }
+  return id;
+}
+
+void QueryManager::Start() {
+  engine().preferences().SetInt(keys::kVersaoJogo, kVersaoJogo);
+  if (PanelUpdate != nullptr) StartRoutine(UpdateAvailable(), "UpdateAvailable");
+  if (hooks.connectionWarning) CallPing();
+}
+
+void QueryManager::OnApplicationQuit() {
+  engine().preferences().SetInt(keys::kFirebaseInitialized, 0);
+}
+
+engine::Routine QueryManager::GetUserData(std::string name, std::string fbid) {
+  http::FormFields fields = {{"nome", std::move(name)}, {"playerfb", std::move(fbid)}};
+  co_await PostRequest(Playerurl, "RegisterUser", std::move(fields), [this](const std::string& answer) {
+    const std::vector<std::string> parts = answer::Split(answer::Trim(answer), '_');
+    const int idPlayer = answer::ToIntOrZero(parts[0]);
+    const int moeda = parts.size() > 1 ? answer::ToIntOrZero(parts[1]) : 0;
+    preferences::Preferences& stored = engine().preferences();
+    stored.SetInt(keys::kIdPlayer, idPlayer);
+    StartRoutine(RegisterBot(idPlayer), "Register_Bot");
+    if (stored.GetInt(keys::kFirebaseInitialized) == 0 && hooks.cloudSetUp) hooks.cloudSetUp();
+    stored.SetInt(keys::kMoeda, moeda);
+    StartVerificaConvite();
+    if (hooks.updateInfoPlayer) hooks.updateInfoPlayer(true);
+    timeup = 1;
+    for (int variant = 0; variant < 3; ++variant)
+      StartRoutine(GetPlayerModalidade(variant), "GetPlayerModalidade");
+    StartRoutine(OnlineNow(), "OnlineNow");
+    if (hooks.updateInfoMainMenu) hooks.updateInfoMainMenu();
+    stored.SetInt(keys::kDevicelogged, 6);
+    StartRoutine(PutOnline(), "PutOnline");
+  });
+}
+
+void QueryManager::LoginAnonim() {
+  engine().log().Write("Login anonim");
+  StartRoutine(LoginAsAnonim(), "LoginAsAnonim");
+}
+
+engine::Routine QueryManager::LoginAsAnonim() {
+  const std::string device = DeviceUniqueIdentifier();
+  http::FormFields fields = {{"deviceid", device}, {"Nome", StoredText(keys::kP1Name)}, {"versao", "1"}};
+  // Named, not temporaries of the co_await: the compiler would destroy a lambda holding a string
+  // twice.
+  AnswerHandler onAnswer = [this, device](const std::string& answer) {
+    const std::vector<std::string> parts = answer::Split(answer::Trim(answer), '_');
+    const std::optional<int> idPlayer = parts.size() > 1 ? answer::ToInt(parts[1]) : std::nullopt;
+    const std::optional<int> moeda = parts.size() > 2 ? answer::ToInt(parts[2]) : std::nullopt;
+    if (!idPlayer || !moeda) return;
+    if (parts[0] == device) {
+      preferences::Preferences& stored = engine().preferences();
+      stored.SetInt(keys::kIdPlayer, *idPlayer);
+      StartRoutine(RegisterBot(*idPlayer), "Register_Bot");
+      stored.SetInt(keys::kMoeda, *moeda);
+      stored.SetString(keys::kCompleteName, parts.size() > 3 ? parts[3] : std::string());
+      if (hooks.cloudSetUp) hooks.cloudSetUp();
+      if (hooks.updateInfoPlayer) hooks.updateInfoPlayer(false);
+      for (int variant = 0; variant < 3; ++variant)
+        StartRoutine(GetPlayerModalidade(variant), "GetPlayerModalidade");
+      if (hooks.updateInfoMainMenu) hooks.updateInfoMainMenu();
+    }
+    StartRoutine(OnlineNow(), "OnlineNow");
+  };
+  AnswerHandler onError = [this](const std::string& error) {
+    engine().log().Write(answer::ErrorTail(error));
+  };
+  std::string base = Playerurl + "&";  // the anonymous registration's query starts with "&"
+  // Besides the short line, the frame's own failure line says which request failed.
+  co_await PostRequest(std::move(base), "RegisterAnonim", std::move(fields), std::move(onAnswer),
+                       OnFailure::Log, std::move(onError));
+}
+
+void QueryManager::CallPing() {
+  StartRoutine(PingGoogle(), "PingGoogle");
+}
+
+engine::Routine QueryManager::DelaytoPing() {
+  co_await engine::WaitForSeconds{kPingLimit};
+  tooklong = true;
+}
+
+engine::Routine QueryManager::PingGoogle() {
+  tooklong = false;
+  StartRoutine(DelaytoPing(), "DelaytoPing");
+  if (probe) probe->Start();
+  co_await engine::WaitUntil{[this] { return tooklong || (probe && probe->Answered()); }};
+  StopRoutine("DelaytoPing");
+  if (probe) probe->Cancel();
+  if (hooks.connectionWarning) hooks.connectionWarning(tooklong);
+  co_await engine::WaitForSeconds{kPingPause};
+  CallPing();
+}
+
+}  // namespace tabuleiro
