@@ -68,10 +68,17 @@ TEST(PreferencesKillTest, EveryKillLeavesAConsistentStoreAndTheCounterNeverGoesB
       return WriteUntilKilled(folder, pipeEnds[1]);
     });
     ::close(pipeEnds[1]);
+    // The kill comes at a random moment after the child has stored one new counter, so that every
+    // round makes progress however slowly a loaded machine starts the child.
+    int started = 0;
+    for (int report = 0; report < 2; ++report) {
+      int value = 0;
+      if (::read(pipeEnds[0], &value, sizeof value) == sizeof value) started = value;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(life(random)));
     ::kill(child, SIGKILL);
     tests::WaitForChild(child);
-    const int reported = LastReported(pipeEnds[0]);
+    const int reported = std::max(started, LastReported(pipeEnds[0]));
     ::close(pipeEnds[0]);
 
     std::vector<std::string> log;
