@@ -9,7 +9,8 @@ namespace tabuleiro::server {
 const char* const kServerUsage = R"(Usage: tabuleiro-server --data-dir DIR [OPTIONS]
 
 The game's web back end: accounts, game-mode records, coins, challenges, presence, bots,
-rankings, news, the update check and uploaded pictures, over HTTP.
+rankings, news, the update check and uploaded pictures, over HTTP; and the multiplayer relay,
+over TCP, that carries online matches between two games.
 
 Options:
   --data-dir DIR          where the data lives: the database backend.db (SQLite), uploaded
@@ -17,6 +18,12 @@ Options:
                           created when missing
   --http HOST:PORT        the address to listen on (default 127.0.0.1:8080; port 0 picks a
                           free one, printed at start)
+  --relay HOST:PORT       the relay's address (default 127.0.0.1:9933; port 0 picks a free
+                          one, printed at start)
+  --relay-idle SECONDS    a relay client that sends nothing for this long is disconnected
+                          (default 60; the game pings well within it)
+  --relay-handshake SECONDS
+                          a relay client must log in within this time (default 10)
   --database URL          keep the data in PostgreSQL (postgresql://...) instead of SQLite
   --threads N             threads serving requests (default 4)
   --latest-version N      the newest game version, for the game's update check (default 5)
@@ -29,23 +36,22 @@ Options:
 
 namespace {
 
-void ParseAddress(const std::string& text, ServerOptions& options) {
+void ParseAddress(const std::string& option, const std::string& text, std::string& host,
+                  unsigned short& portNumber) {
   const std::size_t colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0)
-    throw app::UsageError("--http must be HOST:PORT, not '" + text + "'");
+    throw app::UsageError(option + " must be HOST:PORT, not '" + text + "'");
   const std::string_view port = std::string_view(text).substr(colon + 1);
   unsigned number = 0;
   auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
   if (port.empty() || error != std::errc() || end != port.data() + port.size() || number > 65535) {
-    throw app::UsageError("the port of --http must be a number from 0 to 65535, not '" + std::string(port) +
-                          "'");
+    throw app::UsageError("the port of " + option + " must be a number from 0 to 65535, not '" +
+                          std::string(port) + "'");
   }
-  options.httpHost = text.substr(0, colon);
+  host = text.substr(0, colon);
   // An IPv6 address is written in brackets ("[::1]:8080").
-  if (options.httpHost.size() > 2 && options.httpHost.front() == '[' && options.httpHost.back() == ']') {
-    options.httpHost = options.httpHost.substr(1, options.httpHost.size() - 2);
-  }
-  options.httpPort = static_cast<unsigned short>(number);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  portNumber = static_cast<unsigned short>(number);
 }
 
 }  // namespace
@@ -63,7 +69,13 @@ ServerOptions ParseServerOptions(std::vector<std::string> arguments) {
       options.dataDir = reader.Value(option);
       if (options.dataDir.empty()) throw app::UsageError("--data-dir needs a folder");
     } else if (option == "--http") {
-      ParseAddress(reader.Value(option), options);
+      ParseAddress(option, reader.Value(option), options.httpHost, options.httpPort);
+    } else if (option == "--relay") {
+      ParseAddress(option, reader.Value(option), options.relayHost, options.relayPort);
+    } else if (option == "--relay-idle") {
+      options.relayIdleSeconds = reader.NumberValue(option, 0.05, 86400);
+    } else if (option == "--relay-handshake") {
+      options.relayHandshakeSeconds = reader.NumberValue(option, 0.05, 86400);
     } else if (option == "--database") {
       options.database = reader.Value(option);
       if (!options.database.starts_with("postgresql://") && !options.database.starts_with("postgres://")) {

@@ -10,6 +10,10 @@ struct ServerOptions {
   std::filesystem::path dataDir;
   std::string httpHost = "127.0.0.1";
   unsigned short httpPort = 8080;
+  std::string relayHost = "127.0.0.1";
+  unsigned short relayPort = 9933;
+  double relayIdleSeconds = 60;
+  double relayHandshakeSeconds = 10;
   std::string database;  // empty: SQLite in the data folder
   int threads = 4;
   int latestVersion = 5;

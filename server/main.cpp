@@ -1,4 +1,4 @@
-// tabuleiro-server: the game's web back end.
+// tabuleiro-server: the game's web back end and the multiplayer relay.
 #include <unistd.h>
 
 #include <boost/asio/ip/address.hpp>
@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "server/ServerOptions.h"
 #include "server/net/HttpServer.h"
+#include "server/relay/RelayServer.h"
 #include "server/service/BackEnd.h"
 #include "server/storage/OpenDatabase.h"
 #include "server/storage/Schema.h"
@@ -40,6 +41,11 @@ std::string CheckDataFolder(const std::filesystem::path& folder) {
 std::int64_t SecondsNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// An IPv6 address in brackets, as it is written before a port.
+std::string Bracketed(const std::string& host) {
+  return host.find(':') != std::string::npos ? "[" + host + "]" : host;
 }
 
 }  // namespace
@@ -92,14 +98,28 @@ int main(int argc, char** argv) {
     return Fail(2, "cannot listen on " + options.httpHost + ":" + std::to_string(options.httpPort) + ": " +
                        error.code().message());
   }
-  const bool ipv6 = options.httpHost.find(':') != std::string::npos;
-  std::cout << "tabuleiro-server: listening on http://"
-            << (ipv6 ? "[" + options.httpHost + "]" : options.httpHost) << ":" << server->Port() << "/ ("
-            << database->Describe() << ")" << std::endl;
+  RelaySettings relaySettings;
+  relaySettings.idle = std::chrono::milliseconds(static_cast<long>(options.relayIdleSeconds * 1000));
+  relaySettings.handshake =
+      std::chrono::milliseconds(static_cast<long>(options.relayHandshakeSeconds * 1000));
+  std::unique_ptr<RelayServer> relay;
+  try {
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.relayHost), options.relayPort);
+    relay = std::make_unique<RelayServer>(io, endpoint, relaySettings);
+  } catch (const boost::system::system_error& error) {
+    return Fail(2, "cannot listen on " + options.relayHost + ":" + std::to_string(options.relayPort) + ": " +
+                       error.code().message());
+  }
+  // The relay's line comes first: whoever waits for the HTTP line has both.
+  std::cout << "tabuleiro-server: relay on " << Bracketed(options.relayHost) << ":" << relay->Port()
+            << std::endl;
+  std::cout << "tabuleiro-server: listening on http://" << Bracketed(options.httpHost) << ":"
+            << server->Port() << "/ (" << database->Describe() << ")" << std::endl;
 
   asio::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](const boost::system::error_code&, int) {
     server->Stop();
+    relay->Stop();
     io.stop();
   });
   std::vector<std::thread> threads;

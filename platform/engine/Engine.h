@@ -24,6 +24,9 @@ class DataFolder;
 namespace tabuleiro::http {
 class Http;
 }
+namespace tabuleiro::multiplayer {
+class MultiplayerFactory;
+}
 
 namespace tabuleiro::engine {
 
@@ -36,6 +39,8 @@ struct Services {
   preferences::Preferences* preferences = nullptr;
   files::DataFolder* dataFolder = nullptr;
   http::Http* http = nullptr;
+  // Makes the multiplayer relay's client when a component connects.
+  multiplayer::MultiplayerFactory* multiplayer = nullptr;
 };
 
 // Owns the current scene, the objects kept across loads, the clocks, the random generator, the

@@ -66,7 +66,8 @@ ServerExit RunServerToEnd(const std::vector<std::string>& arguments) {
 
 ServerProcess::ServerProcess(const std::filesystem::path& dataDir, int port, std::vector<std::string> extra) {
   std::vector<std::string> arguments = {
-      "--data-dir", dataDir.string(), "--http", "127.0.0.1:" + std::to_string(port), "--threads", "2"};
+      "--data-dir", dataDir.string(), "--http",    "127.0.0.1:" + std::to_string(port),
+      "--relay",    "127.0.0.1:0",    "--threads", "2"};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   int output = -1;
   pid_ = Start(arguments, &output);
@@ -88,6 +89,8 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, int port, std
     throw std::runtime_error("tabuleiro-server did not start: " + printed);
   }
   port_ = std::stoi(match[1]);
+  const std::regex relay("relay on 127\\.0\\.0\\.1:([0-9]+)");
+  if (std::regex_search(printed, match, relay)) relayPort_ = std::stoi(match[1]);
 }
 
 ServerProcess::~ServerProcess() {

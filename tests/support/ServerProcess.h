@@ -30,6 +30,8 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   int Port() const { return port_; }
+  // The relay's port (a free one, unless `extra` gives --relay after the default).
+  int RelayPort() const { return relayPort_; }
   std::string Url(const std::string& target = "/") const;
   // Ends the process at once, as a crash or a power cut would.
   void Kill();
@@ -37,6 +39,7 @@ class ServerProcess {
  private:
   pid_t pid_ = -1;
   int port_ = 0;
+  int relayPort_ = 0;
 };
 
 }  // namespace tabuleiro::tests

@@ -1,0 +1,77 @@
+#include "server/relay/RelayServer.h"
+
+#include <atomic>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
+#include "server/relay/RelaySession.h"
+#include "server/relay/RelayZone.h"
+
+namespace tabuleiro::server {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+struct RelayServer::Listener : std::enable_shared_from_this<RelayServer::Listener> {
+  Listener(asio::io_context& io, RelaySettings settings)
+      : context(io),
+        acceptor(asio::make_strand(io)),
+        zone(std::make_shared<RelayZone>(io, std::move(settings))) {}
+
+  void Accept() {
+    acceptor.async_accept(asio::make_strand(context),
+                          [self = shared_from_this()](boost::system::error_code error, tcp::socket socket) {
+                            if (!self->acceptor.is_open()) return;
+                            if (!error) {
+                              // Moves are small and must go at once.
+                              boost::system::error_code ignored;
+                              socket.set_option(tcp::no_delay(true), ignored);
+                              std::make_shared<RelaySession>(std::move(socket), self->zone,
+                                                             self->zone->settings(), ++self->lastId)
+                                  ->Start();
+                              return self->Accept();
+                            }
+                            // Out of file descriptors, most likely: wait for connections to close.
+                            self->retry.expires_after(std::chrono::milliseconds(100));
+                            self->retry.async_wait([self](boost::system::error_code) {
+                              if (self->acceptor.is_open()) self->Accept();
+                            });
+                          });
+  }
+
+  asio::io_context& context;
+  tcp::acceptor acceptor;
+  asio::steady_timer retry{acceptor.get_executor()};
+  std::shared_ptr<RelayZone> zone;
+  int lastId = 0;  // on the acceptor's strand
+};
+
+RelayServer::RelayServer(asio::io_context& io, const tcp::endpoint& endpoint, RelaySettings settings)
+    : listener_(std::make_shared<Listener>(io, std::move(settings))) {
+  tcp::acceptor& acceptor = listener_->acceptor;
+  acceptor.open(endpoint.protocol());
+  acceptor.set_option(asio::socket_base::reuse_address(true));
+  acceptor.bind(endpoint);
+  acceptor.listen(asio::socket_base::max_listen_connections);
+  listener_->Accept();
+}
+
+RelayServer::~RelayServer() {
+  Stop();
+}
+
+unsigned short RelayServer::Port() const {
+  boost::system::error_code ignored;
+  return listener_->acceptor.local_endpoint(ignored).port();
+}
+
+void RelayServer::Stop() {
+  asio::post(listener_->acceptor.get_executor(), [listener = listener_] {
+    boost::system::error_code ignored;
+    listener->acceptor.close(ignored);
+    listener->retry.cancel();
+  });
+}
+
+}  // namespace tabuleiro::server

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <memory>
+
+#include "server/relay/RelaySettings.h"
+
+namespace tabuleiro::server {
+
+// The multiplayer relay: a TCP server on an asio context. No thread of its own: the context's
+// threads carry every session and room.
+class RelayServer {
+ public:
+  // Listens at once; throws boost::system::system_error when the address cannot be used.
+  RelayServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
+              RelaySettings settings);
+  ~RelayServer();
+  RelayServer(const RelayServer&) = delete;
+  RelayServer& operator=(const RelayServer&) = delete;
+
+  unsigned short Port() const;
+  // Accepts no more connections.
+  void Stop();
+
+ private:
+  struct Listener;
+  std::shared_ptr<Listener> listener_;
+};
+
+}  // namespace tabuleiro::server

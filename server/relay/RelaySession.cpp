@@ -1,0 +1,223 @@
+#include "server/relay/RelaySession.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include "platform/multiplayer/RelayMessages.h"
+#include "server/relay/RelayRoom.h"
+#include "server/relay/RelayZone.h"
+
+namespace tabuleiro::server {
+
+namespace asio = boost::asio;
+using boost::system::error_code;
+using namespace multiplayer::relay;
+
+RelaySession::RelaySession(asio::ip::tcp::socket socket, std::shared_ptr<RelayZone> zone,
+                           const RelaySettings& settings, int id)
+    : socket_(std::move(socket)),
+      timer_(socket_.get_executor()),
+      zone_(std::move(zone)),
+      settings_(settings),
+      id_(id) {}
+
+void RelaySession::Start() {
+  asio::post(socket_.get_executor(), [self = shared_from_this()] {
+    self->Send(
+        std::make_shared<const std::string>(FrameWriter(MessageType::kWelcome)
+                                                .I32(static_cast<std::int32_t>(self->settings_.idle.count()))
+                                                .Finish()));
+    self->ArmTimer(self->settings_.handshake);
+    self->ReadHeader();
+  });
+}
+
+void RelaySession::ArmTimer(std::chrono::milliseconds after) {
+  timer_.expires_after(after);
+  timer_.async_wait([self = shared_from_this()](error_code error) {
+    if (!error) self->DoClose();
+  });
+}
+
+void RelaySession::ReadHeader() {
+  asio::async_read(socket_, asio::buffer(header_),
+                   [self = shared_from_this()](error_code error, std::size_t) {
+                     if (error || self->closed_) return self->DoClose();
+                     const std::uint32_t length = ReadLength(self->header_);
+                     if (length < kMinimumBodyBytes || length > self->settings_.frameLimit)
+                       return self->DoClose();
+                     self->ReadBody(length);
+                   });
+}
+
+void RelaySession::ReadBody(std::size_t length) {
+  body_.resize(length);
+  asio::async_read(socket_, asio::buffer(body_), [self = shared_from_this()](error_code error, std::size_t) {
+    if (error || self->closed_) return self->DoClose();
+    FrameReader reader(self->body_);
+    if (!reader.Valid() || !self->Handle(reader)) return self->DoClose();
+    self->ReadHeader();
+  });
+}
+
+bool RelaySession::Handle(FrameReader& reader) {
+  // Before the login only the login counts, and it does not put the handshake time off.
+  if (!loggedIn_) return reader.type() == MessageType::kLogin && HandleLogin(reader);
+  ArmTimer(settings_.idle);
+  switch (reader.type()) {
+    case MessageType::kJoinRoom:
+      return HandleJoin(reader);
+    case MessageType::kCreateRoom:
+      return HandleCreate(reader);
+    case MessageType::kSetUserVariables:
+      return HandleVariables(reader);
+    case MessageType::kPing:
+      return reader.AtEnd();
+    default:
+      return false;
+  }
+}
+
+bool RelaySession::HandleLogin(FrameReader& reader) {
+  const auto zone = reader.Text();
+  auto name = reader.Text();
+  if (!zone || !name || !reader.AtEnd()) return false;
+  std::string error;
+  if (*zone != settings_.zone) {
+    error = "Zone not found: " + *zone;
+  } else if (!IsValidName(*name)) {
+    error = "Not a valid user name";
+  } else {
+    name_ = std::move(*name);
+    error = zone_->Login(shared_from_this());
+  }
+  if (error.empty()) {
+    loggedIn_ = true;
+    ArmTimer(settings_.idle);
+  } else {
+    name_.clear();
+    Send(std::make_shared<const std::string>(FrameWriter(MessageType::kLoginError).Text(error).Finish()));
+  }
+  return true;
+}
+
+void RelaySession::RefuseJoin(const std::string& message) {
+  Send(std::make_shared<const std::string>(FrameWriter(MessageType::kRoomJoinError).Text(message).Finish()));
+}
+
+bool RelaySession::HandleJoin(FrameReader& reader) {
+  const auto name = reader.Text();
+  if (!name || !reader.AtEnd()) return false;
+  if (room_) {
+    RefuseJoin("Already in a room");
+    return true;
+  }
+  room_ = zone_->Find(*name);
+  if (!room_) {
+    RefuseJoin("Room not found: " + *name);
+    return true;
+  }
+  room_->Join(shared_from_this());
+  return true;
+}
+
+bool RelaySession::HandleCreate(FrameReader& reader) {
+  const auto name = reader.Text();
+  const auto maxUsers = reader.I32();
+  const auto game = reader.U8();
+  const auto maxSpectators = reader.I32();
+  if (!name || !maxUsers || !game || !maxSpectators || !reader.AtEnd()) return false;
+  if (room_) {
+    RefuseJoin("Already in a room");
+  } else if (!IsValidName(*name)) {
+    RefuseJoin("Not a valid room name");
+  } else if (*maxUsers < 1 || *maxUsers > settings_.maxRoomUsers) {
+    RefuseJoin("A room holds 1 to " + std::to_string(settings_.maxRoomUsers) + " users");
+  } else if (room_ = zone_->Create(*name, *maxUsers); !room_) {
+    RefuseJoin("Room already exists: " + *name);
+  } else {
+    room_->Join(shared_from_this());
+  }
+  return true;
+}
+
+bool RelaySession::HandleVariables(FrameReader& reader) {
+  auto variables = ReadVariables(reader);
+  if (!variables || !reader.AtEnd()) return false;
+  // Outside a room there is nobody to tell.
+  if (room_) room_->SetVariables(shared_from_this(), std::move(*variables));
+  return true;
+}
+
+void RelaySession::JoinRefused(const std::shared_ptr<RelayRoom>& room) {
+  asio::post(socket_.get_executor(), [self = shared_from_this(), room] {
+    if (self->room_ == room) self->room_.reset();
+  });
+}
+
+void RelaySession::Send(Frame frame) {
+  std::lock_guard lock(sendMutex_);
+  if (sendClosed_) return;
+  if (queuedBytes_ + frame->size() > settings_.sendQueueBytes) {
+    // Too slow a reader: let it go rather than hold its room up.
+    sendClosed_ = true;
+    queue_.clear();
+    Close();
+    return;
+  }
+  queuedBytes_ += frame->size();
+  queue_.push_back(std::move(frame));
+  if (!writing_) {
+    writing_ = true;
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+  }
+}
+
+void RelaySession::WriteNext() {
+  Frame next;
+  {
+    std::lock_guard lock(sendMutex_);
+    if (queue_.empty() || closed_) {
+      writing_ = false;
+      return;
+    }
+    next = queue_.front();
+  }
+  asio::async_write(socket_, asio::buffer(*next),
+                    [self = shared_from_this(), next](error_code error, std::size_t) {
+                      if (error) return self->DoClose();
+                      {
+                        std::lock_guard lock(self->sendMutex_);
+                        if (!self->queue_.empty()) {
+                          self->queuedBytes_ -= self->queue_.front()->size();
+                          self->queue_.pop_front();
+                        }
+                      }
+                      self->WriteNext();
+                    });
+}
+
+void RelaySession::Close() {
+  asio::post(socket_.get_executor(), [self = shared_from_this()] { self->DoClose(); });
+}
+
+void RelaySession::DoClose() {
+  if (closed_) return;
+  closed_ = true;
+  {
+    std::lock_guard lock(sendMutex_);
+    sendClosed_ = true;
+    queue_.clear();
+    queuedBytes_ = 0;
+  }
+  timer_.cancel();
+  error_code ignored;
+  socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+  socket_.close(ignored);
+  if (room_) room_->Leave(shared_from_this());
+  room_.reset();
+  if (loggedIn_) zone_->Logout(*this);
+}
+
+}  // namespace tabuleiro::server

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "server/relay/RelaySettings.h"
+
+namespace tabuleiro::multiplayer::relay {
+class FrameReader;
+}
+
+namespace tabuleiro::server {
+
+class RelayRoom;
+class RelayZone;
+
+using Frame = std::shared_ptr<const std::string>;
+
+// One client of the relay. Its reads, timers and requests run on the socket's strand; Send and
+// Close may be called from any thread (its room's strand, the zone).
+class RelaySession : public std::enable_shared_from_this<RelaySession> {
+ public:
+  RelaySession(boost::asio::ip::tcp::socket socket, std::shared_ptr<RelayZone> zone,
+               const RelaySettings& settings, int id);
+
+  void Start();
+  // Queues a frame; a client whose queue is over the limit is disconnected instead.
+  void Send(Frame frame);
+  void Close();
+
+  int id() const { return id_; }
+  // Set once, at login, before the session reaches any room.
+  const std::string& name() const { return name_; }
+  // Called by a room that did not take this session: it may try another.
+  void JoinRefused(const std::shared_ptr<RelayRoom>& room);
+
+ private:
+  void ReadHeader();
+  void ReadBody(std::size_t length);
+  void ArmTimer(std::chrono::milliseconds after);
+  // False for a frame that is not the protocol: the session is then closed.
+  bool Handle(multiplayer::relay::FrameReader& reader);
+  bool HandleLogin(multiplayer::relay::FrameReader& reader);
+  bool HandleJoin(multiplayer::relay::FrameReader& reader);
+  bool HandleCreate(multiplayer::relay::FrameReader& reader);
+  bool HandleVariables(multiplayer::relay::FrameReader& reader);
+  void RefuseJoin(const std::string& message);
+  void WriteNext();
+  void DoClose();
+
+  boost::asio::ip::tcp::socket socket_;
+  boost::asio::steady_timer timer_;
+  std::shared_ptr<RelayZone> zone_;
+  const RelaySettings& settings_;
+  const int id_;
+  std::string name_;
+  bool loggedIn_ = false;
+  bool closed_ = false;
+  unsigned char header_[4] = {};
+  std::string body_;
+  // The room joined or being joined: a client is in one room at most.
+  std::shared_ptr<RelayRoom> room_;
+
+  std::mutex sendMutex_;
+  std::deque<Frame> queue_;
+  std::size_t queuedBytes_ = 0;
+  bool writing_ = false;
+  bool sendClosed_ = false;
+};
+
+}  // namespace tabuleiro::server

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "server/relay/RelaySettings.h"
+
+namespace tabuleiro::server {
+
+class RelayRoom;
+class RelaySession;
+
+// The zone: who is logged in, and the room list. Its users hear of every change of the list
+// (rooms made, user counts, rooms gone), so a client's list is current when it searches.
+class RelayZone : public std::enable_shared_from_this<RelayZone> {
+ public:
+  RelayZone(boost::asio::io_context& io, RelaySettings settings);
+
+  const RelaySettings& settings() const { return settings_; }
+
+  // Empty when the session's name was free: it is then logged in and told the room list.
+  std::string Login(const std::shared_ptr<RelaySession>& session);
+  void Logout(const RelaySession& session);
+
+  std::shared_ptr<RelayRoom> Find(const std::string& name);
+  // Empty when a room of that name exists.
+  std::shared_ptr<RelayRoom> Create(const std::string& name, int maxUsers);
+  // A room's new user count; 0 removes it from the list.
+  void Publish(const RelayRoom& room, int count);
+
+ private:
+  struct Entry {
+    std::weak_ptr<RelayRoom> room;
+    int count = 0;
+    int maxUsers = 0;
+  };
+
+  boost::asio::io_context& io_;
+  const RelaySettings settings_;
+  std::mutex mutex_;
+  std::map<std::string, std::weak_ptr<RelaySession>> users_;
+  std::map<std::string, Entry> rooms_;
+};
+
+}  // namespace tabuleiro::server

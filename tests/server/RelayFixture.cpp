@@ -1,0 +1,114 @@
+#include "tests/server/RelayFixture.h"
+
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+#include <chrono>
+
+#include "platform/multiplayer/RelayProtocol.h"
+
+namespace tabuleiro::tests {
+
+namespace asio = boost::asio;
+using namespace multiplayer;
+using namespace multiplayer::relay;
+
+RawRelaySocket::RawRelaySocket(int port, int receiveBuffer) {
+  socket_.open(asio::ip::tcp::v4());
+  if (receiveBuffer > 0) socket_.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
+  timeval wait{3, 0};
+  ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  socket_.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+}
+
+void RawRelaySocket::Write(const std::string& bytes) {
+  boost::system::error_code ignored;
+  asio::write(socket_, asio::buffer(bytes), ignored);
+}
+
+bool RawRelaySocket::ReadExactly(char* into, std::size_t size) {
+  boost::system::error_code error;
+  asio::read(socket_, asio::buffer(into, size), error);
+  return !error;
+}
+
+std::optional<std::string> RawRelaySocket::ReadFrame() {
+  unsigned char header[kHeaderBytes];
+  if (!ReadExactly(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+  std::string body(ReadLength(header), '\0');
+  if (!ReadExactly(body.data(), body.size())) return std::nullopt;
+  return body;
+}
+
+bool RawRelaySocket::Login(const std::string& name) {
+  const auto welcome = ReadFrame();
+  if (!welcome || FrameReader(*welcome).type() != MessageType::kWelcome) return false;
+  Write(FrameWriter(MessageType::kLogin).Text("BasicExamples").Text(name).Finish());
+  const auto answer = ReadFrame();
+  return answer && FrameReader(*answer).type() == MessageType::kLoginDone;
+}
+
+bool RawRelaySocket::ClosedWithin(double seconds) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < limit) {
+    char byte;
+    boost::system::error_code error;
+    socket_.read_some(asio::buffer(&byte, 1), error);
+    if (error == asio::error::eof || error == asio::error::connection_reset) return true;
+    // A timed-out read (EAGAIN) just goes round again.
+  }
+  return false;
+}
+
+RelayFixture::RelayFixture() {
+  Start(TestSettings());
+}
+
+RelayFixture::~RelayFixture() {
+  Shutdown();
+}
+
+server::RelaySettings RelayFixture::TestSettings() {
+  server::RelaySettings settings;
+  settings.handshake = std::chrono::milliseconds(300);
+  settings.idle = std::chrono::milliseconds(600);
+  settings.sendQueueBytes = 64 * 1024;
+  return settings;
+}
+
+void RelayFixture::Start(server::RelaySettings settings) {
+  io_ = std::make_unique<asio::io_context>(2);
+  server_ = std::make_unique<server::RelayServer>(
+      *io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0), std::move(settings));
+  for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { io_->run(); });
+}
+
+void RelayFixture::Shutdown() {
+  server_->Stop();
+  io_->stop();
+  for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
+  server_.reset();
+  io_.reset();
+}
+
+void RelayFixture::Restart(server::RelaySettings settings) {
+  Shutdown();
+  Start(std::move(settings));
+}
+
+void RelayFixture::MeetInRoom(RecordingRelayClient& a, RecordingRelayClient& b, const std::string& room,
+                              int maxUsers) {
+  ASSERT_TRUE(a.ConnectAndLogin(Port(), "a-" + room));
+  ASSERT_TRUE(b.ConnectAndLogin(Port(), "b-" + room));
+  a.client.CreateRoom(RoomSettings{room, maxUsers, true, 0});
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Count(EventType::kUserCountChange) == 1; }));
+  b.client.JoinRoom(room);
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    return a.Count(EventType::kUserCountChange) == 2 && b.Count(EventType::kUserCountChange) == 1;
+  }));
+}
+
+}  // namespace tabuleiro::tests

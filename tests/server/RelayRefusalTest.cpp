@@ -1,0 +1,140 @@
+// What the relay does with hostile and broken clients: it drops them, and the room and its other
+// users go on as before.
+#include <gtest/gtest.h>
+
+#include "platform/multiplayer/RelayMessages.h"
+#include "tests/server/RelayFixture.h"
+
+namespace tabuleiro::tests {
+namespace {
+
+using namespace multiplayer;
+using namespace multiplayer::relay;
+
+using RelayRefusalTest = RelayFixture;
+
+std::string Frame(std::uint8_t version, std::uint8_t type, const std::string& fields) {
+  std::string body;
+  body.push_back(static_cast<char>(version));
+  body.push_back(static_cast<char>(type));
+  body += fields;
+  std::string frame(4, '\0');
+  const auto length = static_cast<std::uint32_t>(body.size());
+  for (int i = 0; i < 4; ++i) frame[i] = static_cast<char>((length >> (24 - 8 * i)) & 0xff);
+  return frame + body;
+}
+
+std::string Length(std::uint32_t length) {
+  std::string header(4, '\0');
+  for (int i = 0; i < 4; ++i) header[i] = static_cast<char>((length >> (24 - 8 * i)) & 0xff);
+  return header;
+}
+
+TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
+  RecordingRelayClient a, b;
+  MeetInRoom(a, b, "4_nuvi_7", 3);
+  const auto set = static_cast<std::uint8_t>(MessageType::kSetUserVariables);
+  FrameWriter manyNames(MessageType::kSetUserVariables);
+  std::vector<UserVariable> tooMany;
+  for (int i = 0; i < 33; ++i) tooMany.push_back(UserVariable::Int("v" + std::to_string(i), i));
+  WriteVariables(manyNames, tooMany);
+  const std::string tooManyNames = manyNames.Finish();
+  struct Case {
+    const char* what;
+    bool login;  // log in and join the room first
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"a frame over the size limit", true, Length(kDefaultFrameLimit + 1) + std::string(64, 'x')},
+      {"a huge length", false, Length(0xffffffff)},
+      {"a frame with no type", true, Length(1) + std::string(1, '\1')},
+      {"another version", false, Frame(2, 64, "")},
+      {"an unknown type", true, Frame(1, 200, "")},
+      {"a server's message", true, Frame(1, static_cast<std::uint8_t>(MessageType::kRoomJoin), "")},
+      {"anything but a login first", false, FrameWriter(MessageType::kPing).Finish()},
+      {"a login with bytes after it", false,
+       Frame(1, 64,
+             std::string("\0\x0d"
+                         "BasicExamples\0\1x!",
+                         20))},
+      {"a text longer than its frame", true, Frame(1, 65, std::string("\x10\0ab", 4))},
+      {"a variable of no known type", true, Frame(1, set, std::string("\0\1\0\1v\x07", 6))},
+      {"a variable without a name", true, Frame(1, set, std::string("\0\1\0\0\0\0\0\0\1", 9))},
+      {"another user's id before the variables", true,
+       Frame(1, set, std::string("\0\0\0\2\0\1\0\5campo\0\0\0\0\3", 16))},
+      {"more variable names than a user may hold", true, tooManyNames},
+  };
+  int sets = 0;
+  for (const Case& hostile : cases) {
+    RawRelaySocket socket(Port());
+    if (hostile.login) {
+      ASSERT_TRUE(socket.Login(std::string("raw-") + std::to_string(sets))) << hostile.what;
+      socket.Write(FrameWriter(MessageType::kJoinRoom).Text("4_nuvi_7").Finish());
+    } else {
+      ASSERT_TRUE(socket.ReadFrame()) << hostile.what;  // the welcome
+    }
+    socket.Write(hostile.bytes);
+    EXPECT_TRUE(socket.ClosedWithin(2)) << hostile.what;
+    // The room's users carry on, their order unbroken.
+    a.client.SetUserVariables({UserVariable::Int("campo", ++sets)});
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+      return b.Updates("campo").size() == static_cast<std::size_t>(sets);
+    })) << hostile.what;
+  }
+  EXPECT_EQ(a.Updates("campo"), b.Updates("campo"));
+  EXPECT_EQ(a.Count(EventType::kConnectionLost) + b.Count(EventType::kConnectionLost), 0);
+  PumpUntil({&a, &b}, [&] { return a.client.RoomUsers().size() == 2; });
+  EXPECT_EQ(a.client.RoomUsers().size(), 2u);
+}
+
+TEST_F(RelayRefusalTest, ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
+  RecordingRelayClient a, b;
+  MeetInRoom(a, b, "2_seca_5", 3);
+  RawRelaySocket slow(Port(), 4096);
+  ASSERT_TRUE(slow.Login("slow"));
+  slow.Write(FrameWriter(MessageType::kJoinRoom).Text("2_seca_5").Finish());
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Last(EventType::kUserCountChange)->userCount == 3; }));
+  // Far more than the slow reader's queue and socket buffers hold; it reads nothing.
+  constexpr int kSets = 1500;
+  const std::string padding(2000, 'p');
+  for (int i = 0; i < kSets; ++i)
+    a.client.SetUserVariables({UserVariable::Int("campo", i), UserVariable::Text("pad", padding)});
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b}, [&] { return b.Updates("campo").size() == kSets && a.Count(EventType::kUserExitRoom) == 1; },
+      20));
+  EXPECT_EQ(a.Last(EventType::kUserExitRoom)->user.name, "slow");
+  EXPECT_EQ(a.Updates("campo"), b.Updates("campo"));
+  EXPECT_EQ(b.Updates("campo").back(), a.client.MySelf().name + ":" + std::to_string(kSets - 1));
+  EXPECT_TRUE(slow.ClosedWithin(5));
+}
+
+TEST_F(RelayRefusalTest, ClientsThatDoNotLogInOrGoSilentAreDropped) {
+  RawRelaySocket silent(Port());
+  EXPECT_TRUE(silent.ClosedWithin(3));
+
+  RawRelaySocket quiet(Port());
+  ASSERT_TRUE(quiet.Login("quiet"));
+  EXPECT_TRUE(quiet.ClosedWithin(3));
+
+  // A refused login does not put the handshake's end off.
+  RawRelaySocket stranger(Port());
+  ASSERT_TRUE(stranger.ReadFrame());
+  stranger.Write(FrameWriter(MessageType::kLogin).Text("OtherZone").Text("x").Finish());
+  const auto refused = stranger.ReadFrame();
+  ASSERT_TRUE(refused);
+  FrameReader reader(*refused);
+  EXPECT_EQ(reader.type(), MessageType::kLoginError);
+  EXPECT_EQ(reader.Text(), "Zone not found: OtherZone");
+  EXPECT_TRUE(stranger.ClosedWithin(3));
+
+  // The game's client pings within the idle time, and stays.
+  RecordingRelayClient pinging;
+  ASSERT_TRUE(pinging.ConnectAndLogin(Port(), "pinging"));
+  PumpUntil(
+      {&pinging}, [] { return false; }, 1.5);
+  EXPECT_TRUE(pinging.client.IsConnected());
+  EXPECT_EQ(pinging.Count(EventType::kConnectionLost), 0);
+}
+
+}  // namespace
+}  // namespace tabuleiro::tests
