@@ -12,7 +12,6 @@ ConnectionHolder& ConnectionHolder::Instance(engine::Engine& engine) {
 }
 
 void ConnectionHolder::SetConnection(std::unique_ptr<multiplayer::Multiplayer> connection) {
-  if (connection_ && connection_ != connection && connection_->IsConnected()) connection_->Disconnect();
   connection_ = std::move(connection);
 }
 

@@ -19,7 +19,7 @@ class ConnectionHolder : public engine::Component {
   static ConnectionHolder& Instance(engine::Engine& engine);
 
   multiplayer::Multiplayer* Connection() const { return connection_.get(); }
-  // Replaces the connection; the one replaced is closed.
+  // Replaces the connection; the one replaced goes, and its socket with it.
   void SetConnection(std::unique_ptr<multiplayer::Multiplayer> connection);
   bool IsInitialized() const { return connection_ != nullptr; }
 

@@ -37,9 +37,14 @@ TEST(ServerCommandLineTest, RefusesWhatItCannotUseWithOneLineAndStatusTwo) {
       {"an unknown option", {"--data-dir", (dir / "d").string(), "--colour"}},
       {"a bad port", {"--data-dir", (dir / "d").string(), "--http", "127.0.0.1:99999"}},
       {"a bad address", {"--data-dir", (dir / "d").string(), "--http", "nowhere"}},
+      {"a bad relay port", {"--data-dir", (dir / "d").string(), "--relay", "127.0.0.1:70000"}},
+      {"a relay idle time of nothing", {"--data-dir", (dir / "d").string(), "--relay-idle", "0"}},
       {"a file as data folder", {"--data-dir", (dir / "a-file").string()}},
       {"a port in use",
        {"--data-dir", (dir / "d").string(), "--http", "127.0.0.1:" + std::to_string(running.Port())}},
+      {"a relay port in use",
+       {"--data-dir", (dir / "d").string(), "--http", "127.0.0.1:0", "--relay",
+        "127.0.0.1:" + std::to_string(running.RelayPort())}},
   };
   for (const Case& c : cases) {
     ServerExit exit = RunServerToEnd(c.arguments);
@@ -50,6 +55,7 @@ TEST(ServerCommandLineTest, RefusesWhatItCannotUseWithOneLineAndStatusTwo) {
   ServerExit help = RunServerToEnd({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("--data-dir DIR"), std::string::npos);
+  EXPECT_NE(help.output.find("--relay HOST:PORT"), std::string::npos);
 }
 
 TEST(ServerDatabaseTest, ADamagedDatabaseIsRefusedAndLeftAsItWas) {
