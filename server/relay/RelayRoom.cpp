@@ -25,9 +25,13 @@ void RelayRoom::Leave(std::shared_ptr<RelaySession> session) {
   asio::post(strand_, [self = shared_from_this(), session = std::move(session)] { self->DoLeave(session); });
 }
 
-void RelayRoom::SetVariables(std::shared_ptr<RelaySession> session, std::vector<UserVariable> variables) {
+void RelayRoom::SetVariables(std::shared_ptr<RelaySession> session, std::vector<UserVariable> variables,
+                             std::function<void()> done) {
   asio::post(strand_, [self = shared_from_this(), session = std::move(session),
-                       variables = std::move(variables)] { self->DoSetVariables(session, variables); });
+                       variables = std::move(variables), done = std::move(done)] {
+    self->DoSetVariables(session, variables);
+    done();
+  });
 }
 
 RelayRoom::Member* RelayRoom::Find(const RelaySession& session) {

@@ -2,6 +2,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/strand.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@ class RelayRoom : public std::enable_shared_from_this<RelayRoom> {
 
   void Join(std::shared_ptr<RelaySession> session);
   void Leave(std::shared_ptr<RelaySession> session);
-  // Sets variables of the session's own user and tells every member, the sender included.
-  void SetVariables(std::shared_ptr<RelaySession> session, std::vector<multiplayer::UserVariable> variables);
+  // Sets variables of the session's own user and tells every member, the sender included; then
+  // calls `done`.
+  void SetVariables(std::shared_ptr<RelaySession> session, std::vector<multiplayer::UserVariable> variables,
+                    std::function<void()> done);
 
  private:
   struct Member {

@@ -57,7 +57,7 @@ void RelaySession::ReadBody(std::size_t length) {
     if (error || self->closed_) return self->DoClose();
     FrameReader reader(self->body_);
     if (!reader.Valid() || !self->Handle(reader)) return self->DoClose();
-    self->ReadHeader();
+    if (!self->waitingForRoom_) self->ReadHeader();
   });
 }
 
@@ -146,7 +146,16 @@ bool RelaySession::HandleVariables(FrameReader& reader) {
   auto variables = ReadVariables(reader);
   if (!variables || !reader.AtEnd()) return false;
   // Outside a room there is nobody to tell.
-  if (room_) room_->SetVariables(shared_from_this(), std::move(*variables));
+  if (!room_) return true;
+  // The next frame is read once the room has taken this one: a client that floods its room
+  // waits for it instead of piling work up in the server.
+  waitingForRoom_ = true;
+  room_->SetVariables(shared_from_this(), std::move(*variables), [self = shared_from_this()] {
+    asio::post(self->socket_.get_executor(), [self] {
+      self->waitingForRoom_ = false;
+      if (!self->closed_) self->ReadHeader();
+    });
+  });
   return true;
 }
 
@@ -213,6 +222,9 @@ void RelaySession::DoClose() {
   }
   timer_.cancel();
   error_code ignored;
+  // Nothing is owed to a client that is let go: what the kernel still holds for it is dropped
+  // at once rather than trickled out to a reader that may never read it.
+  socket_.set_option(asio::socket_base::linger(true, 0), ignored);
   socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   socket_.close(ignored);
   if (room_) room_->Leave(shared_from_this());

@@ -60,6 +60,7 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   std::string name_;
   bool loggedIn_ = false;
   bool closed_ = false;
+  bool waitingForRoom_ = false;
   unsigned char header_[4] = {};
   std::string body_;
   // The room joined or being joined: a client is in one room at most.

@@ -53,9 +53,9 @@ bool RawRelaySocket::Login(const std::string& name) {
 bool RawRelaySocket::ClosedWithin(double seconds) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < limit) {
-    char byte;
+    char bytes[65536];
     boost::system::error_code error;
-    socket_.read_some(asio::buffer(&byte, 1), error);
+    socket_.read_some(asio::buffer(bytes), error);
     if (error == asio::error::eof || error == asio::error::connection_reset) return true;
     // A timed-out read (EAGAIN) just goes round again.
   }

@@ -100,7 +100,10 @@ TEST_F(RelayRefusalTest, ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
   for (int i = 0; i < kSets; ++i)
     a.client.SetUserVariables({UserVariable::Int("campo", i), UserVariable::Text("pad", padding)});
   ASSERT_TRUE(PumpUntil(
-      {&a, &b}, [&] { return b.Updates("campo").size() == kSets && a.Count(EventType::kUserExitRoom) == 1; },
+      {&a, &b},
+      [&] {
+        return b.Count(EventType::kUserVariablesUpdate) == kSets && a.Count(EventType::kUserExitRoom) == 1;
+      },
       20));
   EXPECT_EQ(a.Last(EventType::kUserExitRoom)->user.name, "slow");
   EXPECT_EQ(a.Updates("campo"), b.Updates("campo"));
@@ -108,7 +111,7 @@ TEST_F(RelayRefusalTest, ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
   EXPECT_TRUE(slow.ClosedWithin(5));
 }
 
-TEST_F(RelayRefusalTest, ClientsThatDoNotLogInOrGoSilentAreDropped) {
+TEST_F(RelayRefusalTest, ClientsThatDoNotLogInOrThenGoSilentAreDropped) {
   RawRelaySocket silent(Port());
   EXPECT_TRUE(silent.ClosedWithin(3));
 
@@ -126,8 +129,9 @@ TEST_F(RelayRefusalTest, ClientsThatDoNotLogInOrGoSilentAreDropped) {
   EXPECT_EQ(reader.type(), MessageType::kLoginError);
   EXPECT_EQ(reader.Text(), "Zone not found: OtherZone");
   EXPECT_TRUE(stranger.ClosedWithin(3));
+}
 
-  // The game's client pings within the idle time, and stays.
+TEST_F(RelayRefusalTest, TheGamesClientPingsWithinTheIdleTimeAndStays) {
   RecordingRelayClient pinging;
   ASSERT_TRUE(pinging.ConnectAndLogin(Port(), "pinging"));
   PumpUntil(
