@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/multiplayer/Multiplayer.h"
+
+namespace tabuleiro::engine {
+class SceneObject;
+}
+
+namespace tabuleiro::online {
+
+// Takes the player from the menu's online choice to an online match: connects to the relay, logs
+// in, creates or joins a two-player room named after level and variant, searches a widening
+// window of levels for a waiting partner, trades the players' data and who moves first through
+// user variables, and loads "Multiplayer".
+class ConnectionUI : public engine::Component {
+ public:
+  std::string Host = "127.0.0.1";  // a setting
+  int TcpPort = 9933;
+  int WSPort = 8443;  // held as a setting; the connection is TCP
+  std::string Zone = "BasicExamples";
+  std::string playerOneName;
+  std::string roomName;
+  engine::SceneObject* scroll = nullptr;  // the waiting screen's picture list
+  static bool Random;
+  int playerVez = 0;
+  int leveladversario = -1;
+  std::vector<multiplayer::UserVariable> userVars;
+  bool primeiro = false;
+  bool playing = false;
+  std::string idfb;
+  bool saiudala = false;
+
+  void Update() override;
+  void OnApplicationQuit() override;
+
+  void OnLoginButton(bool random);
+  void OnLoginButtonClick(const std::string& nomesala, const std::string& userName);
+  void StopWaiting();
+  void SairdaSala();
+  void GetRoom();
+  engine::Routine SearchForBetterMatch(std::string tipo);
+  bool EnterRandomRoom(const std::string& nameGameMode);
+  void SendDadosPlayer();
+  void SendVez(int vezSend);
+
+ private:
+  multiplayer::Multiplayer* Connection() const;
+  void OnConnection(const multiplayer::Event& event);
+  void OnLogin(const multiplayer::Event& event);
+  void metodosCont(const multiplayer::Event& event);
+  void OnUserVariables(const multiplayer::Event& event);
+  engine::Routine CheckDadosSent();
+  engine::Routine CallSendVez();
+  engine::Routine Reconnect(std::string nomesala);
+  engine::Routine LoadMatch();
+  // The handshake goes on as after the opponent's picture (none can be fetched here).
+  void ContinueHandshake();
+  int Level() const;
+};
+
+}  // namespace tabuleiro::online

@@ -1,0 +1,75 @@
+// Two games' matchmaking through a running tabuleiro-server's relay: they find each other,
+// trade their data, agree who moves first and both load the match.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "online/ConnectionUI.h"
+#include "platform/engine/Engine.h"
+#include "platform/multiplayer/RelayClient.h"
+#include "platform/preferences/MemoryPreferences.h"
+#include "tests/support/ServerProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro::tests {
+namespace {
+
+using online::ConnectionUI;
+
+// One game on its menu, with its own preferences and relay client.
+struct Game {
+  Game(int id, int level, const std::string& name, int relayPort) {
+    engine.scenes().Register("Menu", [this, relayPort](engine::Engine& e, engine::SceneObject&) {
+      ui = &e.CreateObject("ConnectionUI").AddComponent<ConnectionUI>();
+      ui->TcpPort = relayPort;
+    });
+    engine.scenes().Register("Multiplayer", [](engine::Engine&, engine::SceneObject&) {});
+    engine.LoadScene("Menu");
+    preferences.SetInt("tipoJogo", 1);
+    preferences.SetInt("level1", level);
+    preferences.SetInt("IdPlayer", id);
+    preferences.SetString("completeName", name);
+  }
+
+  preferences::MemoryPreferences preferences;
+  multiplayer::RelayClientFactory factory;
+  engine::Engine engine{{.preferences = &preferences, .multiplayer = &factory}};
+  ConnectionUI* ui = nullptr;
+};
+
+// Steps both games a frame at a time, giving the network a moment between frames.
+bool StepUntil(Game& a, Game& b, const std::function<bool()>& done, int frames) {
+  for (int frame = 0; frame < frames; ++frame) {
+    if (done()) return true;
+    a.engine.Step(1.0 / 60);
+    b.engine.Step(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+TEST(ConnectionUIRelayTest, TwoWaitingPlayersFindEachOtherAndBothLoadTheMatch) {
+  TempDir dir;
+  ServerProcess server(dir.Path());
+  Game ana(100, 5, "Ana", server.RelayPort());
+  Game bia(200, 5, "Bia", server.RelayPort());
+  // Both wait in their own rooms and search.
+  ana.ui->OnLoginButton(true);
+  bia.ui->OnLoginButton(true);
+  ASSERT_TRUE(StepUntil(
+      ana, bia,
+      [&] { return ana.engine.sceneName() == "Multiplayer" && bia.engine.sceneName() == "Multiplayer"; },
+      60 * 20));
+  EXPECT_EQ(ana.preferences.GetString("nameAdvers"), "Bia");
+  EXPECT_EQ(ana.preferences.GetInt("IdAdversario"), 200);
+  EXPECT_EQ(ana.preferences.GetInt("LevelAdversario"), 5);
+  EXPECT_EQ(bia.preferences.GetString("nameAdvers"), "Ana");
+  EXPECT_EQ(bia.preferences.GetInt("LevelAdversario"), 5);
+  EXPECT_EQ(ana.preferences.GetInt("firstPlayer") + bia.preferences.GetInt("firstPlayer"), 1);
+  EXPECT_EQ(ana.preferences.GetInt("numPlayer"), 2);
+  EXPECT_EQ(bia.preferences.GetInt("numPlayer"), 2);
+}
+
+}  // namespace
+}  // namespace tabuleiro::tests
