@@ -68,6 +68,12 @@ void ConnectionUI::OnApplicationQuit() {
   SairdaSala();
 }
 
+void ConnectionUI::OnDestroy() {
+  // The connection outlives the menu; its listeners must not outlive this component.
+  ConnectionHolder* holder = engine().FindComponent<ConnectionHolder>();
+  if (holder && holder->IsInitialized()) holder->Connection()->RemoveAllEventListeners();
+}
+
 void ConnectionUI::OnLoginButton(bool random) {
   if (scroll) scroll->SetActive(true);
   Random = random;
@@ -94,13 +100,11 @@ void ConnectionUI::OnLoginButtonClick(const std::string& nomesala, const std::st
   holder.SetConnection(factory->Create());
   Multiplayer& connection = *holder.Connection();
   connection.AddEventListener(EventType::kConnection, [this](const Event& event) { OnConnection(event); });
-  connection.AddEventListener(EventType::kConnectionLost, [](const Event&) {});
   connection.AddEventListener(EventType::kLogin, [this](const Event& event) { OnLogin(event); });
   connection.AddEventListener(EventType::kLoginError, [this](const Event& event) {
     Connection()->Disconnect();
     engine().log().Write("Login failed->>>>> " + event.message);
   });
-  connection.AddEventListener(EventType::kRoomJoin, [](const Event&) {});
   connection.AddEventListener(EventType::kRoomJoinError, [this](const Event& event) {
     engine().log().Write("Room Joim Failed->>>> " + event.message);
   });

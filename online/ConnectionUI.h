@@ -37,6 +37,7 @@ class ConnectionUI : public engine::Component {
 
   void Update() override;
   void OnApplicationQuit() override;
+  void OnDestroy() override;
 
   void OnLoginButton(bool random);
   void OnLoginButtonClick(const std::string& nomesala, const std::string& userName);

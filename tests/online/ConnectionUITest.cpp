@@ -146,6 +146,12 @@ TEST_F(ConnectionUITest, TheCreatorSendsItsDataAndTakesTheJoinersDecision) {
   EXPECT_EQ(preferences.GetInt("numPlayer"), 2);
   for (int frame = 0; frame < 80 && engine.sceneName() != "Multiplayer"; ++frame) engine.Step(kFrame);
   EXPECT_EQ(engine.sceneName(), "Multiplayer");
+  // The connection goes on into the match, without the menu's listeners.
+  Client().QueueUserCount("5_seca_100", 1);
+  engine.Step(kFrame);
+  Client().ProcessEvents();
+  EXPECT_EQ(Client().calls.back(),
+            "SetUserVariables leveladversar=5 idadversa=100 nome='Ana' idfacebook='nulo'");
 }
 
 TEST_F(ConnectionUITest, TheJoinerAnswersWithItsDataAndDecidesWhoMovesFirst) {
