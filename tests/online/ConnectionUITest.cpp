@@ -147,11 +147,12 @@ TEST_F(ConnectionUITest, TheCreatorSendsItsDataAndTakesTheJoinersDecision) {
   for (int frame = 0; frame < 80 && engine.sceneName() != "Multiplayer"; ++frame) engine.Step(kFrame);
   EXPECT_EQ(engine.sceneName(), "Multiplayer");
   // The connection goes on into the match, without the menu's listeners.
-  Client().QueueUserCount("5_seca_100", 1);
-  engine.Step(kFrame);
+  // (The menu's listener would leave the server on this exit.)
+  Event exit;
+  exit.type = EventType::kUserExitRoom;
+  Client().Queue(exit);
   Client().ProcessEvents();
-  EXPECT_EQ(Client().calls.back(),
-            "SetUserVariables leveladversar=5 idadversa=100 nome='Ana' idfacebook='nulo'");
+  EXPECT_NE(Client().calls.back(), "Disconnect");
 }
 
 TEST_F(ConnectionUITest, TheJoinerAnswersWithItsDataAndDecidesWhoMovesFirst) {
