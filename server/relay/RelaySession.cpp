@@ -184,27 +184,28 @@ void RelaySession::Send(Frame frame) {
 }
 
 void RelaySession::WriteNext() {
-  Frame next;
+  // Everything queued goes out in one write: a busy client costs one system call, not one a frame.
+  auto batch = std::make_shared<std::vector<Frame>>();
   {
     std::lock_guard lock(sendMutex_);
     if (queue_.empty() || closed_) {
       writing_ = false;
       return;
     }
-    next = queue_.front();
+    batch->assign(queue_.begin(), queue_.end());
+    queue_.clear();
   }
-  asio::async_write(socket_, asio::buffer(*next),
-                    [self = shared_from_this(), next](error_code error, std::size_t) {
-                      if (error) return self->DoClose();
-                      {
-                        std::lock_guard lock(self->sendMutex_);
-                        if (!self->queue_.empty()) {
-                          self->queuedBytes_ -= self->queue_.front()->size();
-                          self->queue_.pop_front();
-                        }
-                      }
-                      self->WriteNext();
-                    });
+  std::vector<asio::const_buffer> buffers;
+  buffers.reserve(batch->size());
+  for (const Frame& frame : *batch) buffers.push_back(asio::buffer(*frame));
+  asio::async_write(socket_, buffers, [self = shared_from_this(), batch](error_code error, std::size_t) {
+    if (error || self->closed_) return self->DoClose();
+    {
+      std::lock_guard lock(self->sendMutex_);
+      for (const Frame& frame : *batch) self->queuedBytes_ -= frame->size();
+    }
+    self->WriteNext();
+  });
 }
 
 void RelaySession::Close() {
