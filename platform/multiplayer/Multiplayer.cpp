@@ -34,6 +34,7 @@ void Multiplayer::Dispatch(Event event) {
       roomUsers_ = event.roomUsers;
       break;
     case EventType::kRoomListChange:
+      if (event.wholeList) rooms_.clear();
       for (const RoomSummary& room : event.rooms) {
         const auto known = std::find_if(rooms_.begin(), rooms_.end(),
                                         [&](const RoomSummary& r) { return r.name == room.name; });

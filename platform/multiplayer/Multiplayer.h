@@ -34,7 +34,8 @@ enum class EventType {
   kUserCountChange,      // room, userCount
   kUserExitRoom,         // room, user
   kUserVariablesUpdate,  // room, user (after the change), changedVariables
-  kRoomListChange,       // rooms: one room's new user count (0: the room is gone)
+  kRoomListChange,       // rooms: one room's new user count (0: the room is gone), or with
+                         // wholeList the whole list again
   kUserEnterRoom,        // room, user (told to the users already there)
 };
 
@@ -47,6 +48,7 @@ struct Event {
   User user;
   std::vector<std::string> changedVariables;
   std::vector<RoomSummary> rooms;
+  bool wholeList = false;
   std::vector<User> roomUsers;
 };
 

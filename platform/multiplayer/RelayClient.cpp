@@ -84,6 +84,18 @@ std::optional<Event> Decode(FrameReader& reader) {
       if (ok) event.room = std::move(*room), event.user = User{*id, std::move(*name), {}};
       break;
     }
+    case MessageType::kRoomList: {
+      event.type = EventType::kRoomListChange;
+      event.wholeList = true;
+      const auto count = reader.U16();
+      ok = count.has_value();
+      for (std::uint16_t i = 0; ok && i < *count; ++i) {
+        auto room = ReadRoom(reader);
+        ok = room.has_value();
+        if (ok) event.rooms.push_back(std::move(*room));
+      }
+      break;
+    }
     case MessageType::kUserEnterRoom: {
       event.type = EventType::kUserEnterRoom;
       auto room = reader.Text();

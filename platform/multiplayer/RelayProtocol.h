@@ -32,6 +32,7 @@ enum class MessageType : std::uint8_t {
   kUserVariables = 8,    // text room, user (the sender; only the variables it set)
   kRoomListChange = 9,   // room summary (count 0: the room is gone)
   kUserEnterRoom = 10,   // text room, user
+  kRoomList = 11,        // u16 n, n x room summary: the whole list, again
   // Client to server.
   kLogin = 64,             // text zone, text user name
   kJoinRoom = 65,          // text room

@@ -50,6 +50,7 @@ void RelayRoom::CountChanged() {
   const int count = static_cast<int>(members_.size());
   SendToAll(FrameWriter(MessageType::kUserCountChange).Text(name_).I32(count).Finish());
   zone_->Publish(*this, count);
+  for (const Member& member : members_) zone_->SetListening(*member.session, count < maxUsers_);
   if (count == 0) closed_ = true;
 }
 

@@ -33,6 +33,8 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   void Close();
 
   int id() const { return id_; }
+  // Whether it hears of changes to the room list: the zone's, under the zone's lock.
+  bool listening = true;
   // Set once, at login, before the session reaches any room.
   const std::string& name() const { return name_; }
   // Called by a room that did not take this session: it may try another.

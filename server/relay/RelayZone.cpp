@@ -20,15 +20,29 @@ std::string RelayZone::Login(const std::shared_ptr<RelaySession>& session) {
   if (!added) return "User name already logged in: " + session->name();
   FrameWriter done(MessageType::kLoginDone);
   done.I32(session->id()).Text(session->name());
+  WriteList(done);
+  session->Send(std::make_shared<const std::string>(done.Finish()));
+  return {};
+}
+
+void RelayZone::WriteList(FrameWriter& writer) const {
   std::vector<RoomSummary> listed;
   for (const auto& [name, entry] : rooms_) {
     if (entry.count > 0 && listed.size() < 0xffff)
       listed.push_back(RoomSummary{name, entry.count, entry.maxUsers});
   }
-  done.U16(static_cast<std::uint16_t>(listed.size()));
-  for (const RoomSummary& room : listed) WriteRoom(done, room);
-  session->Send(std::make_shared<const std::string>(done.Finish()));
-  return {};
+  writer.U16(static_cast<std::uint16_t>(listed.size()));
+  for (const RoomSummary& room : listed) WriteRoom(writer, room);
+}
+
+void RelayZone::SetListening(RelaySession& session, bool listening) {
+  std::lock_guard lock(mutex_);
+  if (session.listening == listening) return;
+  session.listening = listening;
+  if (!listening) return;
+  FrameWriter list(MessageType::kRoomList);
+  WriteList(list);
+  session.Send(std::make_shared<const std::string>(list.Finish()));
 }
 
 void RelayZone::Logout(const RelaySession& session) {
@@ -67,7 +81,8 @@ void RelayZone::Publish(const RelayRoom& room, int count) {
     entry->second.count = count;
   }
   for (const auto& [name, user] : users_) {
-    if (const auto session = user.lock()) session->Send(frame);
+    const auto session = user.lock();
+    if (session && session->listening) session->Send(frame);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/multiplayer/RelayProtocol.h"
 #include "server/relay/RelaySettings.h"
 
 namespace tabuleiro::server {
@@ -28,8 +29,12 @@ class RelayZone : public std::enable_shared_from_this<RelayZone> {
   std::shared_ptr<RelayRoom> Find(const std::string& name);
   // Empty when a room of that name exists.
   std::shared_ptr<RelayRoom> Create(const std::string& name, int maxUsers);
-  // A room's new user count; 0 removes it from the list.
+  // A room's new user count; 0 removes it from the list. Users in a full room (a match under
+  // way) are not told: they have no room to look for.
   void Publish(const RelayRoom& room, int count);
+  // Whether the session hears of the list's changes; one that hears of them again is first sent
+  // the whole list.
+  void SetListening(RelaySession& session, bool listening);
 
  private:
   struct Entry {
@@ -43,6 +48,9 @@ class RelayZone : public std::enable_shared_from_this<RelayZone> {
   std::mutex mutex_;
   std::map<std::string, std::weak_ptr<RelaySession>> users_;
   std::map<std::string, Entry> rooms_;
+
+  // The rooms with users, as many as one frame's count holds; under the lock.
+  void WriteList(multiplayer::relay::FrameWriter& writer) const;
 };
 
 }  // namespace tabuleiro::server

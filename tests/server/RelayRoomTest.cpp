@@ -53,7 +53,7 @@ TEST_F(RelayRoomTest, BothUsersSeeEverySetInOneOrderTheSenderIncluded) {
   EXPECT_EQ(b.client.MySelf().Variable("nome")->textValue, "Bia");
 }
 
-TEST_F(RelayRoomTest, AUserLeavingIsAnExitAndACountAndAnEmptyRoomLeavesTheList) {
+TEST_F(RelayRoomTest, AUserLeavingIsAnExitAndACountAndTheRoomListFollows) {
   RecordingRelayClient a, b, c;
   MeetInRoom(a, b, "5_seca_1");
   ASSERT_TRUE(c.ConnectAndLogin(Port(), "c"));
@@ -62,12 +62,22 @@ TEST_F(RelayRoomTest, AUserLeavingIsAnExitAndACountAndAnEmptyRoomLeavesTheList) 
   EXPECT_EQ(c.client.RoomList()[0].userCount, 2);
   EXPECT_EQ(c.client.RoomList()[0].maxUsers, 2);
 
+  // Users of a full room are not told of the list's changes while their match goes on...
+  RecordingRelayClient d;
+  ASSERT_TRUE(d.ConnectAndLogin(Port(), "d"));
+  d.client.CreateRoom(RoomSettings{"7_seca_4", 2, true, 0});
+  ASSERT_TRUE(PumpUntil({&a, &c, &d}, [&] { return c.client.RoomList().size() == 2; }));
+  EXPECT_EQ(a.client.RoomList().size(), 1u);
+
   const int bId = b.client.MySelf().id;
   b.client.Disconnect();
   ASSERT_TRUE(PumpUntil({&a, &c}, [&] {
     return a.Count(EventType::kUserExitRoom) == 1 && a.Last(EventType::kUserCountChange)->userCount == 1 &&
-           c.client.RoomList().size() == 1 && c.client.RoomList()[0].userCount == 1;
+           c.client.RoomList().size() == 2 && c.client.RoomList()[0].userCount == 1;
   }));
+  // ...and are sent the whole list again once their room has space.
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.client.RoomList().size() == 2; }));
+  d.client.Disconnect();
   EXPECT_EQ(a.Last(EventType::kUserExitRoom)->user.id, bId);
   EXPECT_EQ(a.client.RoomUsers().size(), 1u);
 
