@@ -77,10 +77,13 @@ void ConnectionUI::OnDestroy() {
 void ConnectionUI::OnLoginButton(bool random) {
   if (scroll) scroll->SetActive(true);
   Random = random;
-  preferences::Preferences& prefs = engine().preferences();
-  const int n = prefs.GetInt("tipoJogo");
-  const std::string id = std::to_string(prefs.GetInt("IdPlayer"));
-  OnLoginButtonClick(std::to_string(Level()) + "_" + VariantWord(n, "") + "_" + id, id);
+  OnLoginButtonClick(OwnRoomName(), std::to_string(engine().preferences().GetInt("IdPlayer")));
+}
+
+std::string ConnectionUI::OwnRoomName() const {
+  const preferences::Preferences& prefs = engine().preferences();
+  return std::to_string(Level()) + "_" + VariantWord(prefs.GetInt("tipoJogo"), "") + "_" +
+         std::to_string(prefs.GetInt("IdPlayer"));
 }
 
 void ConnectionUI::OnLoginButtonClick(const std::string& nomesala, const std::string& userName) {
@@ -137,9 +140,20 @@ void ConnectionUI::OnLogin(const Event&) {
   for (const RoomSummary& room : connection.RoomList()) {
     if (room.name == roomName) {
       engine().log().Write("On joining room: " + roomName);
+      joiningFound_ = false;
       connection.JoinRoom(roomName);
       return;
     }
+  }
+  if (joiningFound_) {
+    // The room found is gone: its owner left, most likely to join this player's room in the same
+    // moment. Taking the other's room name would leave both waiting where neither searches; so
+    // this player waits in its own room again and searches anew, and from now on only the one of
+    // the two with the lower id joins the other.
+    joiningFound_ = false;
+    crossed_ = true;
+    Random = true;
+    roomName = OwnRoomName();
   }
   engine().log().Write("On Creating Room: " + roomName);
   connection.CreateRoom(RoomSettings{roomName, 2, true, 0});
@@ -282,12 +296,12 @@ bool ConnectionUI::EnterRandomRoom(const std::string& nameGameMode) {
     int owner = 0;
     if (parts.size() < 3 || !ReadInt(parts[2], owner)) continue;
     if (room.name.find(nameGameMode) == std::string::npos) continue;
-    // Two waiting players whose searches find each other's rooms at once would both leave to join
-    // the other's and miss each other: of two players, only the one with the lower id joins.
-    if (owner <= myId || room.userCount > 1) continue;
+    // After a crossing only the player with the lower id joins (see OnLogin).
+    if (owner == myId || (crossed_ && owner < myId) || room.userCount > 1) continue;
     connection->RemoveAllEventListeners();
     connection->Disconnect();
     primeiro = false;
+    joiningFound_ = true;
     StartRoutine(Reconnect(room.name), "Reconnect");
     return true;
   }

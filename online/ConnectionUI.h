@@ -62,6 +62,13 @@ class ConnectionUI : public engine::Component {
   // The handshake goes on as after the opponent's picture (none can be fetched here).
   void ContinueHandshake();
   int Level() const;
+  // Level, variant word and id: the room this player waits in.
+  std::string OwnRoomName() const;
+
+  // Back for a room the search found, which may be gone by now.
+  bool joiningFound_ = false;
+  // Its search and another's found each other's rooms at once: only the lower id joins now.
+  bool crossed_ = false;
 };
 
 }  // namespace tabuleiro::online

@@ -60,7 +60,7 @@ TEST(ConnectionUIRelayTest, TwoWaitingPlayersFindEachOtherAndBothLoadTheMatch) {
   ASSERT_TRUE(StepUntil(
       ana, bia,
       [&] { return ana.engine.sceneName() == "Multiplayer" && bia.engine.sceneName() == "Multiplayer"; },
-      60 * 20));
+      60 * 60));
   EXPECT_EQ(ana.preferences.GetString("nameAdvers"), "Bia");
   EXPECT_EQ(ana.preferences.GetInt("IdAdversario"), 200);
   EXPECT_EQ(ana.preferences.GetInt("LevelAdversario"), 5);

@@ -101,14 +101,12 @@ TEST_F(ConnectionUITest, TheSearchProbesAWideningWindowOfLevels) {
 }
 
 TEST_F(ConnectionUITest, TheSearchSkipsItsOwnFullForeignAndLowerIdRooms) {
-  // Its own room, a full one, names of other shapes, another variant, and a player with a lower id
-  // (who joins this player's room instead, so that two searches never cross).
+  // Its own room, a full one, names of other shapes and another variant.
   ConnectWith({{"5_seca_100", 1, 2},
                {"5_seca_300", 2, 2},
                {"5_seca_x", 1, 2},
                {"5_seca", 1, 2},
-               {"5_pia_400", 1, 2},
-               {"5_seca_50", 1, 2}});
+               {"5_pia_400", 1, 2}});
   Client().QueueUserCount("5_seca_100", 1);
   EXPECT_EQ(SecondsUntilDisconnect(6), -1);
   EXPECT_FALSE(ui->EnterRandomRoom("5_seca"));
@@ -119,6 +117,31 @@ TEST_F(ConnectionUITest, TheSearchSkipsItsOwnFullForeignAndLowerIdRooms) {
   Client().Queue(more);
   engine.Step(kFrame);
   EXPECT_TRUE(ui->EnterRandomRoom("5_seca"));
+}
+
+TEST_F(ConnectionUITest, AfterTwoSearchesCrossBothWaitInTheirOwnRoomsAndTheLowerIdJoins) {
+  ConnectWith({{"5_seca_50", 1, 2}});
+  Client().QueueUserCount("5_seca_100", 1);
+  ASSERT_NEAR(SecondsUntilDisconnect(2), 0.2, 0.05);
+  for (int frame = 0; frame < 30; ++frame) engine.Step(kFrame);
+  // Back 0.4 s later: player 50 has left its room (for this player's, which is gone too).
+  Client().QueueConnection(true);
+  Client().QueueLogin(1, "100", {{"5_seca_200", 1, 2}});
+  engine.Step(kFrame);
+  EXPECT_EQ(Client().calls.back(), "CreateRoom 5_seca_100 2");
+  // Player 50 is back in its own room too; this player searches again and passes it by.
+  Event list;
+  list.type = EventType::kRoomListChange;
+  list.wholeList = true;
+  list.rooms = {{"5_seca_50", 1, 2}, {"5_seca_200", 1, 2}};
+  Client().Queue(list);
+  Client().QueueUserCount("5_seca_100", 1);
+  ASSERT_NEAR(SecondsUntilDisconnect(2), 0.2, 0.05);
+  for (int frame = 0; frame < 30; ++frame) engine.Step(kFrame);
+  Client().QueueConnection(true);
+  Client().QueueLogin(1, "100", {{"5_seca_200", 1, 2}});
+  engine.Step(kFrame);
+  EXPECT_EQ(Client().calls.back(), "JoinRoom 5_seca_200");
 }
 
 TEST_F(ConnectionUITest, TheCreatorSendsItsDataAndTakesTheJoinersDecision) {
