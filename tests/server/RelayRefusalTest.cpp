@@ -102,7 +102,8 @@ TEST_F(RelayRefusalTest, ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
   ASSERT_TRUE(PumpUntil(
       {&a, &b},
       [&] {
-        return b.Count(EventType::kUserVariablesUpdate) == kSets && a.Count(EventType::kUserExitRoom) == 1;
+        return a.Count(EventType::kUserVariablesUpdate) == kSets &&
+               b.Count(EventType::kUserVariablesUpdate) == kSets && a.Count(EventType::kUserExitRoom) == 1;
       },
       20));
   EXPECT_EQ(a.Last(EventType::kUserExitRoom)->user.name, "slow");
