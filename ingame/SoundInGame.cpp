@@ -8,28 +8,15 @@
 
 namespace tabuleiro {
 
-namespace {
-
-engine::AudioSource* MakePlayer(engine::SceneObject& owner, const std::string& clip, float volume,
-                                bool loop) {
-  auto& player = owner.AddComponent<engine::AudioSource>();
-  player.clip = clip;
-  player.volume = volume;
-  player.loop = loop;
-  return &player;
-}
-
-}  // namespace
-
 void SoundInGame::Awake() {
-  sourceMusicGame = MakePlayer(object(), musicClip, volMusic, true);
-  sourceTouch = MakePlayer(object(), touchClip, volFx, false);
-  sourceWin = MakePlayer(object(), winClip, volFx, false);
-  sourceLose = MakePlayer(object(), loseClip, volFx, false);
-  sourceDraw = MakePlayer(object(), drawClip, volFx, false);
-  sourceApanhar = MakePlayer(object(), apanharClip, volFx, false);
-  sourceDeixar = MakePlayer(object(), deixarClip, volFx, false);
-  sourceRefused = MakePlayer(object(), refusedClip, volFx, false);
+  sourceMusicGame = engine::AddAudioSource(object(), musicClip, volMusic, true);
+  sourceTouch = engine::AddAudioSource(object(), touchClip, volFx, false);
+  sourceWin = engine::AddAudioSource(object(), winClip, volFx, false);
+  sourceLose = engine::AddAudioSource(object(), loseClip, volFx, false);
+  sourceDraw = engine::AddAudioSource(object(), drawClip, volFx, false);
+  sourceApanhar = engine::AddAudioSource(object(), apanharClip, volFx, false);
+  sourceDeixar = engine::AddAudioSource(object(), deixarClip, volFx, false);
+  sourceRefused = engine::AddAudioSource(object(), refusedClip, volFx, false);
 }
 
 void SoundInGame::Start() {

@@ -9,24 +9,11 @@
 
 namespace tabuleiro {
 
-namespace {
-
-engine::AudioSource* MakePlayer(engine::SceneObject& owner, const std::string& clip, float volume,
-                                bool loop) {
-  auto& player = owner.AddComponent<engine::AudioSource>();
-  player.clip = clip;
-  player.volume = volume;
-  player.loop = loop;
-  return &player;
-}
-
-}  // namespace
-
 void ManagerSoundMenu::Awake() {
-  music = MakePlayer(object(), musicClip, volMusic, true);
-  touch = MakePlayer(object(), touchClip, volFx, false);
-  openTab = MakePlayer(object(), openTabClip, volFx, false);
-  closeTab = MakePlayer(object(), closeTabClip, volFx, false);
+  music = engine::AddAudioSource(object(), musicClip, volMusic, true);
+  touch = engine::AddAudioSource(object(), touchClip, volFx, false);
+  openTab = engine::AddAudioSource(object(), openTabClip, volFx, false);
+  closeTab = engine::AddAudioSource(object(), closeTabClip, volFx, false);
 }
 
 void ManagerSoundMenu::Start() {

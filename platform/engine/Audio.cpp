@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 
 namespace tabuleiro::engine {
 
@@ -23,6 +24,14 @@ void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale)
 
 std::uint64_t AudioSource::id() const {
   return reinterpret_cast<std::uintptr_t>(this);
+}
+
+AudioSource* AddAudioSource(SceneObject& owner, const std::string& clip, float volume, bool loop) {
+  auto& player = owner.AddComponent<AudioSource>();
+  player.clip = clip;
+  player.volume = volume;
+  player.loop = loop;
+  return &player;
 }
 
 }  // namespace tabuleiro::engine

@@ -48,4 +48,7 @@ class AudioSource : public Component {
   bool playing_ = false;
 };
 
+// A new player of `clip` on `owner`.
+AudioSource* AddAudioSource(SceneObject& owner, const std::string& clip, float volume, bool loop);
+
 }  // namespace tabuleiro::engine
