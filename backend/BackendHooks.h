@@ -24,6 +24,10 @@ struct BackendHooks {
   std::function<void(bool on)> connectionWarning;                          // online texts' warning
   std::function<void(const std::string& pictureUrl)> shareLevelUp;         // social-network share
   std::function<bool()> socialLoggedIn;                                    // unset: not logged in
+  // A login the back end refused because the player belongs to another device: this device holds
+  // no secret of it (a second phone, or a reinstall).
+  std::function<void()> loginRefused;
+  std::function<void(const std::string& url)> openLink;  // the browser; unset: the link is logged
   // Offered for callers; no flow of the game starts the requests behind them.
   std::function<void()> anotherLogged;                         // log out, open the log-off panel
   std::function<void(const std::string& text)> playersOnline;  // shown for 3 seconds

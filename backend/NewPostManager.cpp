@@ -45,7 +45,7 @@ void NewPostManager::Awake() {
   if (instance == nullptr) instance = this;
 }
 
-void NewPostManager::OnDestroy() {
+NewPostManager::~NewPostManager() {
   if (instance == this) instance = nullptr;
 }
 
@@ -55,6 +55,11 @@ engine::Routine NewPostManager::UpdateAvailablePelto() {
   http::FormFields fields = {{"versao", std::to_string(engine().preferences().GetInt(keys::kPostPelto))}};
   std::string base = url.empty() ? query->Playerurl : url;
   co_await query->PostRequest(std::move(base), "UpdateAvailablePelto", std::move(fields));
+}
+
+void NewPostManager::OpenLink() {
+  if (QueryManager* query = QueryManager::Of(engine())) query->OpenLink(linkPelto);
+  SetShown(objPanelNewPost, false);
 }
 
 void NewPostManager::CheckNewPost() {

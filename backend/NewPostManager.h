@@ -26,10 +26,13 @@ class NewPostManager : public engine::Component {
   static constexpr double kFirstWait = 2;
   static constexpr double kFetchWait = 1;
 
+  // The class-wide instance goes with its component, also when the whole engine does.
+  ~NewPostManager() override;
   void Awake() override;
-  void OnDestroy() override;
   void CheckNewPost();
   engine::Routine NewPostAvailable();
+  // Opens the post's link and hides the post panel.
+  void OpenLink();
   // Tells the back end which post was seen last; no flow of the game sends it.
   engine::Routine UpdateAvailablePelto();
 };

@@ -80,7 +80,9 @@ engine::Routine QueryManager::Finish(std::shared_ptr<http::WebRequest> request, 
   if (!request->ok) {
     if (onFailure == OnFailure::Log || request->tooLarge)
       engine().log().Write(requestName + " failed: " + request->error);
+    failedStatus_ = request->status;
     if (onError) onError(request->error);
+    failedStatus_ = 0;
     co_return;
   }
   if (std::string issued = request->Header(BackendSettings::kSecretHeader);

@@ -46,6 +46,9 @@ class QueryManager : public engine::Component {
   BackendHooks hooks;
   // The update panel; when set, the update check runs when the component starts.
   engine::SceneObject* PanelUpdate = nullptr;
+  // The game's store page, and its short link (settings).
+  std::string link;
+  std::string shortLink;
   // The connectivity indicator's reachability check (a TCP connection to the back-end host).
   std::unique_ptr<ConnectivityProbe> probe;
 
@@ -177,6 +180,10 @@ class QueryManager : public engine::Component {
   engine::SceneObject* buttonShareLevelUp = nullptr;  // hidden while the screen is captured
   std::string image;  // the last upload's answer: the stored picture's name, or why it failed
   engine::Routine UpdateAvailable();
+  void GoToStore();
+  void ButtonUpdate();
+  // Opens `url` in the browser (hooks.openLink), or writes it to the log when there is none.
+  void OpenLink(const std::string& url);
   // Captures the screen and uploads it; a level-up is then shared with the stored picture.
   void ScreenShot();
   engine::Routine Shot();
@@ -205,6 +212,8 @@ class QueryManager : public engine::Component {
                                 AnswerHandler onAnswer = {}, AnswerHandler onError = {});
   static std::string Address(const std::string& base, std::string_view requestName);
   const std::string& host() const { return host_; }
+  // Inside an `onError` handler: the HTTP status of the failed answer, 0 when none came.
+  long FailedStatus() const { return failedStatus_; }
 
  private:
   int Stored(std::string_view key) const;
@@ -213,7 +222,11 @@ class QueryManager : public engine::Component {
   engine::Routine Finish(std::shared_ptr<http::WebRequest> request, std::string url, std::string requestName,
                          AnswerHandler onAnswer, OnFailure onFailure, AnswerHandler onError);
 
+  // A login that failed: refused as another device's player, the player is told (hooks).
+  void LoginFailed();
+
   std::string host_;
+  long failedStatus_ = 0;
 };
 
 }  // namespace tabuleiro

@@ -54,7 +54,7 @@ void QueryManager::OnApplicationQuit() {
 
 engine::Routine QueryManager::GetUserData(std::string name, std::string fbid) {
   http::FormFields fields = {{"nome", std::move(name)}, {"playerfb", std::move(fbid)}};
-  co_await PostRequest(Playerurl, "RegisterUser", std::move(fields), [this](const std::string& answer) {
+  AnswerHandler onAnswer = [this](const std::string& answer) {
     const std::vector<std::string> parts = answer::Split(answer::Trim(answer), '_');
     const int idPlayer = answer::ToIntOrZero(parts[0]);
     const int moeda = parts.size() > 1 ? answer::ToIntOrZero(parts[1]) : 0;
@@ -72,7 +72,18 @@ engine::Routine QueryManager::GetUserData(std::string name, std::string fbid) {
     if (hooks.updateInfoMainMenu) hooks.updateInfoMainMenu();
     stored.SetInt(keys::kDevicelogged, 6);
     StartRoutine(PutOnline(), "PutOnline");
-  });
+  };
+  AnswerHandler onError = [this](const std::string&) { LoginFailed(); };
+  co_await PostRequest(Playerurl, "RegisterUser", std::move(fields), std::move(onAnswer), OnFailure::Log,
+                       std::move(onError));
+}
+
+void QueryManager::LoginFailed() {
+  // The back end lets only the device that registered a player log in as it. Failing quietly
+  // would leave the player wondering why nothing of theirs comes back.
+  if (failedStatus_ != 403) return;
+  engine().log().Write("Login refused: the player belongs to another device");
+  if (hooks.loginRefused) hooks.loginRefused();
 }
 
 void QueryManager::LoginAnonim() {
@@ -106,6 +117,7 @@ engine::Routine QueryManager::LoginAsAnonim() {
   };
   AnswerHandler onError = [this](const std::string& error) {
     engine().log().Write(answer::ErrorTail(error));
+    LoginFailed();
   };
   std::string base = Playerurl + "&";  // the anonymous registration's query starts with "&"
   // Besides the short line, the frame's own failure line says which request failed.

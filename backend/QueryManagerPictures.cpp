@@ -1,4 +1,4 @@
-// The update check and the picture upload with its level-up share.
+// The update check and its store links, and the picture upload with its level-up share.
 
 #include <filesystem>
 #include <fstream>
@@ -44,6 +44,22 @@ engine::Routine QueryManager::UpdateAvailable() {
                          if (!newest || PanelUpdate == nullptr) return;  // an empty answer included
                          PanelUpdate->SetActive(versao < *newest);
                        });
+}
+
+void QueryManager::GoToStore() {
+  OpenLink(link);
+}
+
+void QueryManager::ButtonUpdate() {
+  OpenLink(shortLink);
+}
+
+void QueryManager::OpenLink(const std::string& url) {
+  if (hooks.openLink) {
+    hooks.openLink(url);
+  } else {
+    engine().log().Write("Open link: " + url);
+  }
 }
 
 void QueryManager::ScreenShot() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "backend/NewPostManager.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
@@ -78,6 +79,7 @@ void ManagerMenu::Start() {
   preferences::Preferences& prefs = engine().preferences();
   prefs.SetInt(keys::kPanelBack, 0);
   engine().SetTimeScale(1);
+  if (checkPeltoNew && NewPostManager::instance) NewPostManager::instance->CheckNewPost();
   // The choices saved before a tutorial come back.
   if (prefs.HasKey(keys::kGameOrtutorial) && prefs.GetInt(keys::kGameOrtutorial) == 1) {
     prefs.SetInt(keys::kGameOrtutorial, 0);

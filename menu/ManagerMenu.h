@@ -32,6 +32,7 @@ class ManagerMenu : public engine::Component {
   static constexpr int kMenuOnline = 0, kMenuOffline = 1, kMenuRank = 2, kMenuProfile = 3, kMenuTutorial = 4,
                        kMenuSettings = 5, kMenuInfoTutorial = 8;
 
+  bool checkPeltoNew = false;  // the start asks the news post component for a new post
   std::string PhotoNoUser = "pictures/NoUser.png";
   std::string mrNuviPhoto = "pictures/MrNuvi.png";
   engine::SceneObject* panelCabecalho = nullptr;

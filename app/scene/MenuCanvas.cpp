@@ -468,6 +468,27 @@ SceneObject& AddNickNamePanel(Builder& b, SceneObject& canvas, engine::InputFiel
   return panel;
 }
 
+// The offer of a new version: the store button and a close button.
+SceneObject& AddUpdatePanel(Builder& b, SceneObject& canvas) {
+  SceneObject& panel = ui::AddModalPanel(canvas, "PanelUpdate", {560, 300, 800, 480});
+  SceneObject& card = *panel.Child(0);
+  b.KeyText(card, "Title", {40, 36, 720, 70}, "UpdateTitle", 52, colour::kGold, true);
+  b.KeyText(card, "Text", {60, 120, 680, 200}, "UpdateText", 34, colour::kCream);
+  b.KeyButton(card, "ButtonUpdate", {250, 350, 300, 90}, colour::kGreen, "UpdateButton");
+  b.Button(card, "ButtonUpdateClose", {700, 20, 80, 80}, colour::kBrown, "X", 40);
+  return panel;
+}
+
+// The news post: its picture is a button that opens the post's link.
+SceneObject& AddNewPostPanel(Builder& b, SceneObject& canvas) {
+  SceneObject& panel = ui::AddModalPanel(canvas, "PanelNewPost", {360, 140, 1200, 800});
+  SceneObject& card = *panel.Child(0);
+  SceneObject& picture = *b.Card(card, "ButtonNewPost", {40, 40, 1120, 720}, colour::kCardLight).object;
+  ui::AddImage(picture, "Picture", {0, 0, 1120, 720}, {1, 1, 1, 1}, 24);
+  b.Button(card, "ButtonNewPostClose", {1100, 10, 90, 90}, colour::kBrown, "X", 40);
+  return panel;
+}
+
 }  // namespace
 
 engine::Button* MenuCanvas::Named(const std::string& name) const {
@@ -507,6 +528,10 @@ MenuCanvas BuildMenuCanvas(SceneObject& root, const MenuComponents& components) 
   built.panelNoFBRanking =
       &b.Message(canvas, "PanelNoFBRanking", "Offline", "ConnectFacebook", "ButtonNoFBRankingOk");
   built.panelNickName = &AddNickNamePanel(b, canvas, built.nickNameField);
+  built.panelUpdate = &AddUpdatePanel(b, canvas);
+  built.panelNewPost = &AddNewPostPanel(b, canvas);
+  built.panelLoginRefused = &b.Message(canvas, "PanelLoginRefused", "LoginRefusedTitle", "LoginRefusedText",
+                                       "ButtonLoginRefusedOk");
   SceneObject& loading =
       ui::AddImage(canvas, "PanelLoading", {0, 0, 1920, 1080}, {0.08f, 0.05f, 0.03f, 0.94f});
   loading.AddComponent<engine::CanvasGroup>();
@@ -542,6 +567,7 @@ MenuCanvas BuildMenuCanvas(SceneObject& root, const MenuComponents& components) 
   language.panelNickName = built.panelNickName;
   language.panelNoFBRanking = built.panelNoFBRanking;
   language.panelNoFBToPlay = built.panelNoFBToPlay;
+  language.panelUpdate = built.panelUpdate;
   language.placeHolder = built.nickNameField;
   language.buttonActive = kSelected;
   language.buttonDisabled = kNotSelected;

@@ -23,7 +23,8 @@ class SceneObject;
 // - the header over the top strip while a menu is open: back, the menu's title, close;
 // - the menus in the middle area (y 170..890), one at a time, each a card;
 // - the modal panels over a dimmer: language choice, no network, no social network (play and
-//   ranking), nickname, the loading overlay.
+//   ranking), nickname, the loading overlay, and the back end's update offer, news post and
+//   refused login.
 // Buttons carry unique names ("ButtonPlayOffline", "ButtonSeca", ...) so that scripted runs and
 // screenshots find them.
 namespace tabuleiro::scene {
@@ -40,6 +41,11 @@ struct MenuCanvas {
   engine::SceneObject* panelLanguage = nullptr;
   engine::SceneObject* panelNickName = nullptr;
   engine::InputField* nickNameField = nullptr;
+  // The back end's panels: the offer of a new version, the news post (its picture "Picture"), and
+  // the notice of a login the back end refused.
+  engine::SceneObject* panelUpdate = nullptr;
+  engine::SceneObject* panelNewPost = nullptr;
+  engine::SceneObject* panelLoginRefused = nullptr;
 };
 
 // The components whose scene references the canvas sets.

@@ -1,10 +1,12 @@
 #include "app/scene/MenuScene.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "app/scene/AnimationSpeed.h"
+#include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
 #include "ingame/ManagerLanguageTutorial.h"
@@ -42,6 +44,12 @@ std::string CleanNickName(const std::string& typed) {
   if (first == std::string::npos) return {};
   const std::size_t last = typed.find_last_not_of(" \t");
   return typed.substr(first, last - first + 1);
+}
+
+// UTF-8 characters, not bytes.
+std::size_t CharacterCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void WireMain(const Wiring& on, const MenuScene& scene) {
@@ -147,8 +155,14 @@ void WireRankAndProfile(const Wiring& on, const MenuScene& scene, engine::Engine
   });
   engine::SceneObject* nickName = scene.canvas.panelNickName;
   on.On("ButtonValidateName", [&menu, &engine, field, nickName] {
-    if (const std::string name = CleanNickName(field->text); !name.empty())
+    if (const std::string name = CleanNickName(field->text); !name.empty()) {
       engine.preferences().SetString(keys::kP1Name, name);
+      // A nickname of two characters or more is this device's name on the back end.
+      if (CharacterCount(name) >= 2) {
+        engine.preferences().SetString(keys::kCompleteName, name);
+        if (QueryManager* query = QueryManager::Of(engine)) query->LoginAnonim();
+      }
+    }
     nickName->SetActive(false);
     menu.ManagerProfile(ReadStoredInt(engine, keys::kTipoJogo, stored::kVariant));
   });
@@ -218,6 +232,7 @@ MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {
   WireOffline(on, scene);
   WireRankAndProfile(on, scene, engine);
   WireSettings(on, scene, engine);
+  scene.backend = AddMenuBackend(engine, root, scene);
   WireClickSound(scene);
   return scene;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/scene/MenuBackend.h"
 #include "app/scene/MenuCanvas.h"
 
 namespace tabuleiro::engine {
@@ -9,9 +10,9 @@ class SceneRegistry;
 }  // namespace tabuleiro::engine
 
 // The menu scene "Menu": the menu controller and its texts on "ManagerMenu", the menu's sound on
-// "SoundMenu", and the interface of MenuCanvas.h with every control wired. This build has no
-// multiplayer connection, social network, store or advertising: their controls show the
-// no-network and no-social-network panels.
+// "SoundMenu", the interface of MenuCanvas.h with every control wired, and the back end of
+// MenuBackend.h. This build has no multiplayer connection, social network, store or advertising:
+// their controls show the no-network and no-social-network panels.
 namespace tabuleiro::scene {
 
 inline constexpr const char* kMenuSceneName = "Menu";
@@ -28,6 +29,7 @@ struct MenuScene {
   ManagerSoundMenu* managerSoundMenu = nullptr;
   ManagerLanguageTutorial* managerLanguageTutorial = nullptr;
   MenuCanvas canvas;
+  MenuBackend backend;
 };
 
 MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root);
