@@ -129,8 +129,11 @@ void ServerLoad(benchmark::State& state, const char* engine) {
     };
     tabuleiro::server::BackEnd backEnd(*database, settings);
     boost::asio::io_context io(kServerThreads);
+    // Every simulated player comes from this machine's address, as from behind a load balancer.
+    tabuleiro::server::HttpLimits limits;
+    limits.connectionsPerAddress = 0;
     tabuleiro::server::HttpServer server(
-        io, {boost::asio::ip::make_address("127.0.0.1"), 0}, {},
+        io, {boost::asio::ip::make_address("127.0.0.1"), 0}, limits,
         [&backEnd](const tabuleiro::server::WebRequest& request) { return backEnd.Handle(request); });
     std::vector<std::thread> serverThreads;
     for (int i = 0; i < kServerThreads; ++i) serverThreads.emplace_back([&io] { io.run(); });

@@ -30,6 +30,10 @@ Options:
   --news-version N        the version of the news post in news/ (default 0)
   --address-limit N       requests a second from one client address (default 100; 0 for no
                           limit, as behind a load balancer); one device gets a fifth of it
+  --connection-limit N    HTTP connections open at once (default 4096; 0 for no limit); one
+                          more is answered 503 and closed
+  --address-connections N HTTP connections open at once from one client address (default 256;
+                          0 for no limit, as behind a load balancer)
   --version               print the version and exit
   --help                  print this help and exit
 )";
@@ -87,6 +91,10 @@ ServerOptions ParseServerOptions(std::vector<std::string> arguments) {
       options.latestVersion = reader.IntValue(option, 0, 1000000);
     } else if (option == "--address-limit") {
       options.addressLimit = reader.IntValue(option, 0, 1000000);
+    } else if (option == "--connection-limit") {
+      options.connectionLimit = reader.IntValue(option, 0, 1000000);
+    } else if (option == "--address-connections") {
+      options.addressConnections = reader.IntValue(option, 0, 1000000);
     } else if (option == "--news-version") {
       options.newsVersion = reader.IntValue(option, 0, 1000000);
     } else {

@@ -19,6 +19,8 @@ struct ServerOptions {
   int latestVersion = 5;
   int newsVersion = 0;
   int addressLimit = 100;
+  int connectionLimit = 4096;
+  int addressConnections = 256;
   bool help = false;
   bool version = false;
 };

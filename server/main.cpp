@@ -91,9 +91,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<HttpServer> server;
   try {
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.httpHost), options.httpPort);
-    server = std::make_unique<HttpServer>(io, endpoint, HttpLimits{}, [&backEnd](const WebRequest& request) {
-      return backEnd.Handle(request);
-    });
+    HttpLimits limits;
+    limits.connections = static_cast<std::size_t>(options.connectionLimit);
+    limits.connectionsPerAddress = static_cast<std::size_t>(options.addressConnections);
+    server = std::make_unique<HttpServer>(
+        io, endpoint, limits, [&backEnd](const WebRequest& request) { return backEnd.Handle(request); });
   } catch (const boost::system::system_error& error) {
     return Fail(2, "cannot listen on " + options.httpHost + ":" + std::to_string(options.httpPort) + ": " +
                        error.code().message());

@@ -6,7 +6,10 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cctype>
+#include <mutex>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace tabuleiro::server {
 
@@ -23,17 +26,65 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// The connections open at once, in all and by client address. A connection holds its place for
+// as long as it lives and hands it back when it goes, on whichever thread that happens.
+class ConnectionCount : public std::enable_shared_from_this<ConnectionCount> {
+ public:
+  ConnectionCount(std::size_t total, std::size_t perAddress) : total_(total), perAddress_(perAddress) {}
+
+  // A place for one more connection from `address`, or nullptr when a cap is reached.
+  std::shared_ptr<void> Admit(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    if (total_ != 0 && open_ >= total_) return nullptr;
+    std::size_t& fromAddress = byAddress_[address];
+    if (perAddress_ != 0 && fromAddress >= perAddress_) {
+      if (fromAddress == 0) byAddress_.erase(address);
+      return nullptr;
+    }
+    ++open_;
+    ++fromAddress;
+    return std::shared_ptr<void>(this, [self = shared_from_this(), address](void*) { self->Leave(address); });
+  }
+
+ private:
+  void Leave(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    --open_;
+    if (auto it = byAddress_.find(address); it != byAddress_.end() && --it->second == 0) byAddress_.erase(it);
+  }
+
+  const std::size_t total_;
+  const std::size_t perAddress_;
+  std::mutex mutex_;
+  std::size_t open_ = 0;
+  std::unordered_map<std::string, std::size_t> byAddress_;
+};
+
 // What every connection of one server reads; shared so that a connection outlives its server.
 struct SessionSettings {
   HttpLimits limits;
   HttpServer::Handler handler;
+  std::shared_ptr<ConnectionCount> connections;
 };
+
+// Answers a connection past the caps and closes it, without reading what it sends.
+void TurnAway(tcp::socket socket) {
+  static constexpr std::string_view kBusy =
+      "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 28\r\n"
+      "Connection: close\r\n\r\ntoo many connections, later\n";
+  auto held = std::make_shared<tcp::socket>(std::move(socket));
+  asio::async_write(*held, asio::buffer(kBusy.data(), kBusy.size()), [held](beast::error_code, std::size_t) {
+    beast::error_code ignored;
+    held->shutdown(tcp::socket::shutdown_send, ignored);
+    held->close(ignored);
+  });
+}
 
 // One client connection: read a request, answer it, and go on while the client keeps it alive.
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, std::shared_ptr<const SessionSettings> settings)
-      : stream_(std::move(socket)), settings_(std::move(settings)) {}
+  Session(tcp::socket socket, std::shared_ptr<const SessionSettings> settings, std::shared_ptr<void> place)
+      : stream_(std::move(socket)), settings_(std::move(settings)), place_(std::move(place)) {}
 
   void Start() { ReadRequest(); }
 
@@ -109,6 +160,7 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<const SessionSettings> settings_;
+  std::shared_ptr<void> place_;  // in the count of open connections
 };
 
 }  // namespace
@@ -117,26 +169,33 @@ struct HttpServer::Listener : std::enable_shared_from_this<HttpServer::Listener>
   Listener(asio::io_context& io, HttpLimits limits, Handler handler)
       : context(io),
         acceptor(asio::make_strand(io)),
-        settings(std::make_shared<SessionSettings>(SessionSettings{limits, std::move(handler)})) {}
+        settings(std::make_shared<SessionSettings>(SessionSettings{
+            limits, std::move(handler),
+            std::make_shared<ConnectionCount>(limits.connections, limits.connectionsPerAddress)})) {}
 
   void Accept() {
-    acceptor.async_accept(asio::make_strand(context),
-                          [self = shared_from_this()](beast::error_code error, tcp::socket socket) {
-                            if (!self->acceptor.is_open()) return;
-                            if (!error) {
-                              // Answers are small and go out whole: no waiting to fill a packet.
-                              beast::error_code ignored;
-                              socket.set_option(tcp::no_delay(true), ignored);
-                              std::make_shared<Session>(std::move(socket), self->settings)->Start();
-                              return self->Accept();
-                            }
-                            // Out of file descriptors, most likely: accepting again at once would
-                            // only spin; open connections may close meanwhile.
-                            self->retry.expires_after(std::chrono::milliseconds(100));
-                            self->retry.async_wait([self](beast::error_code) {
-                              if (self->acceptor.is_open()) self->Accept();
-                            });
-                          });
+    acceptor.async_accept(
+        asio::make_strand(context), [self = shared_from_this()](beast::error_code error, tcp::socket socket) {
+          if (!self->acceptor.is_open()) return;
+          if (!error) {
+            // Answers are small and go out whole: no waiting to fill a packet.
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            const std::string peer = socket.remote_endpoint(ignored).address().to_string();
+            if (std::shared_ptr<void> place = self->settings->connections->Admit(peer)) {
+              std::make_shared<Session>(std::move(socket), self->settings, std::move(place))->Start();
+            } else {
+              TurnAway(std::move(socket));
+            }
+            return self->Accept();
+          }
+          // Out of file descriptors, most likely: accepting again at once would
+          // only spin; open connections may close meanwhile.
+          self->retry.expires_after(std::chrono::milliseconds(100));
+          self->retry.async_wait([self](beast::error_code) {
+            if (self->acceptor.is_open()) self->Accept();
+          });
+        });
   }
 
   asio::io_context& context;

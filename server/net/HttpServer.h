@@ -18,12 +18,17 @@ struct HttpLimits {
   // A keep-alive connection with no request for this long is closed; a request must also arrive
   // whole within it, and its answer be taken within it.
   std::chrono::seconds idle{30};
+  // Connections open at once, in all and from one client address; 0 for no limit. One past a
+  // limit is answered 503 and closed, so that a flood of idle connections cannot take every file
+  // descriptor from the players.
+  std::size_t connections = 4096;
+  std::size_t connectionsPerAddress = 256;
 };
 
 // An HTTP/1.1 server on an asio context: every connection is a chain of asynchronous reads and
 // writes, so a few threads running the context carry many keep-alive clients. Requests over the
 // limits are answered 413 or 431 and the connection is closed; the handler is called for the rest
-// on whichever thread runs the context.
+// on whichever thread runs the context. Connections past the caps of HttpLimits are refused.
 class HttpServer {
  public:
   using Handler = std::function<WebAnswer(const WebRequest&)>;

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include "server/service/DeviceSecret.h"
@@ -151,6 +157,59 @@ TEST_F(ServerOverHttpTest, ManyClientsAtOnceAllGetTheirAnswers) {
   }
   for (std::thread& client : clients) client.join();
   EXPECT_EQ(answered, 16);
+}
+
+// A plain connection to the server from the loopback address `source`, which stays open while the
+// object lives.
+class Connection {
+ public:
+  Connection(const std::string& source, int port) {
+    namespace ip = boost::asio::ip;
+    socket_.open(ip::tcp::v4());
+    socket_.bind({ip::make_address(source), 0});
+    socket_.connect({ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+  }
+  // The status of the answer to an update check on this connection; 0 when none comes.
+  int Status() {
+    const std::string request =
+        "POST /Zuvani/nuvi/Registar.php?functionName=UpdateAvailable HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 8\r\n\r\nversao=5";
+    boost::system::error_code error;
+    boost::asio::write(socket_, boost::asio::buffer(request), error);
+    boost::asio::streambuf answer;
+    boost::asio::read_until(socket_, answer, "\r\n", error);
+    if (error && answer.size() == 0) return 0;
+    std::istream lines(&answer);
+    std::string version;
+    int status = 0;
+    lines >> version >> status;
+    return status;
+  }
+
+ private:
+  boost::asio::io_context io_;
+  boost::asio::ip::tcp::socket socket_{io_};
+};
+
+TEST_F(ServerOverHttpTest, OpenConnectionsAreCappedInAllAndByAddress) {
+  ServerProcess server(dir.Path(), 0, {"--connection-limit", "4", "--address-connections", "3"});
+  std::vector<std::unique_ptr<Connection>> open;
+  for (int i = 0; i < 3; ++i) {
+    open.push_back(std::make_unique<Connection>("127.0.0.1", server.Port()));
+    EXPECT_EQ(open.back()->Status(), 200) << i;
+  }
+  EXPECT_EQ(Connection("127.0.0.1", server.Port()).Status(), 503);  // a fourth from the address
+  open.push_back(std::make_unique<Connection>("127.0.0.2", server.Port()));
+  EXPECT_EQ(open.back()->Status(), 200);
+  EXPECT_EQ(Connection("127.0.0.3", server.Port()).Status(), 503);  // a fifth in all
+  // A closed connection hands its place back (once the server has seen it go).
+  open.erase(open.begin());
+  int status = 0;
+  for (int attempt = 0; attempt < 100 && status != 200; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    status = Connection("127.0.0.1", server.Port()).Status();
+  }
+  EXPECT_EQ(status, 200);
 }
 
 }  // namespace
