@@ -331,6 +331,9 @@ TEST_F(SessionServerTest, TheRequestsNoFlowStartsAreReadAsTheServerAnswersThem) 
 TEST_F(SessionServerTest, TheLoopsGoOnWhileTheServerIsDownAndComeBackWithIt) {
   Device ana(host_, "fbAna");
   ASSERT_TRUE(LogIn(ana, "Ana", "fbAna"));
+  // A stake the server answered just before it died.
+  ana.query->SetPlayerMoeda(-50);
+  ASSERT_TRUE(StepUntil({&ana}, [&] { return ana.http.Answered("UpdateMoeda") == 1; }));
   const int port = server_->Port();
   server_->Kill();
   const int heartbeats = ana.http.Answered("PutOnline");
@@ -350,7 +353,10 @@ TEST_F(SessionServerTest, TheLoopsGoOnWhileTheServerIsDownAndComeBackWithIt) {
     return ana.http.Answered("PutOnline") > heartbeats && ana.http.Answered("OnlineNow") > presence &&
            ana.http.Answered("GetDesafio") > 0;
   }));
-  EXPECT_EQ(ana.Int(keys::kMoeda), 500);
+  // The next login finds the stake kept.
+  ana.query->StartRoutine(ana.query->GetUserData("Ana", "fbAna"), "GetUserData");
+  ASSERT_TRUE(Settle(ana, "GetUserData"));
+  EXPECT_EQ(ana.Int(keys::kMoeda), 450);
 }
 
 }  // namespace
