@@ -4,8 +4,8 @@
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <thread>
 
+#include "app/BackendFlows.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/MatchOptions.h"
@@ -18,7 +18,7 @@ namespace tabuleiro::app {
 namespace {
 
 constexpr const char* kUsage = R"(Usage: tabuleiro backend [OPTIONS] REQUEST [FIELD=VALUE ...]
-       tabuleiro backend [OPTIONS] --flow login [--name NAME] [--social-id ID]
+       tabuleiro backend [OPTIONS] --flow FLOW [FLOW OPTIONS]
 
 Sends one request of the game's web back end through the game's own client, as the game sends it,
 and prints the answer on one line. The request carries this device's secret from the preferences,
@@ -29,30 +29,52 @@ The back end is TABULEIRO_BACKEND_URL (default http://127.0.0.1:8080/).
   tabuleiro backend GetPlayerModalidade player=11 tipojogo=1
   tabuleiro backend --script ranking GetTopRunModalidade tipojogo=1 country=
 
-With --flow login it logs in as the game does after start-up, anonymously with the nickname NAME
-(stored as "p1Name"), or with the account of the social-network id ID, waits for the records of
-the three variants and prints what the login stored: the player's id, coins and name, and one
-line per variant with its points, level, wins, draws and losses.
+With --flow it runs what the game does with its back end, through the game's own components, and
+prints what was stored or shown. Every flow logs in first, as the game does when its menu starts:
+anonymously with the nickname NAME (stored as "p1Name"), or with the account of the
+social-network id ID; the data folder is the device (its preferences keep its secret).
+  login        the login: the player's id, coins and name, and one line per variant with its
+               points, level, wins, draws and losses ("record V pontos P level L ...")
+  result       a finished online match of --variant with --stake and --totals: the stake taken,
+               then the match's end as the match scene reports it; prints the coins, the
+               variant's record and the count of finished matches
+  challenge    challenges the friend --friend ID (needs --social-id)
+  challenges   waits for a challenge, as the polling after an account login does, and accepts
+               it; prints the challenge and the room (needs --social-id)
+  answer       waits for the answer to this player's challenge; prints the room, or who refused
+  presence     whether each of --friends is online
+  bot          a bot opponent for --variant handed out, taken and freed
+  ranking      the rank screen's lists of --variant: the top players, then --friends by points
+  news         the news post --post-version, shown once per device
+  update       the update check: "update offered" or "up to date"
+  upload       uploads --picture as the screen's capture and fetches it back
 
 Options:
-  --script NAME    the script the request belongs to: registar (default; RegisterAnonim is sent
-                   as "&functionName=" as the game does), desafiar, ranking, or learner (the bot
-                   and learning service)
-  --flow login     the login flow instead of one request
-  --name NAME      the nickname (anonymous) or the account's first name (default "Jogador")
-  --social-id ID   log in with this social-network account instead of anonymously
-  --timeout S      give up after S seconds (default 10)
-  --data-dir DIR   the data folder (preferences with this device's secret, log)
-  --verbose        copy the debug log to standard error
-  --help           print this help
+  --script NAME      the script the request belongs to: registar (default; RegisterAnonim is sent
+                     as "&functionName=" as the game does), desafiar, ranking, or learner (the bot
+                     and learning service)
+  --flow FLOW        one of the flows above instead of one request
+  --name NAME        the nickname (anonymous) or the account's first name (default "Jogador")
+  --social-id ID     log in with this social-network account instead of anonymously
+  --variant V        pia, seca or nuvi (default seca)
+  --stake N          the coins bet (result, challenge; default 0)
+  --totals A,B       the finished match's totals, this player's first (default 25,23)
+  --opponent-level N the opponent's level in a result (default 1)
+  --friend ID        the friend challenged
+  --friends A,B,...  social-network ids for presence and ranking
+  --post-version N   the news post this build knows of (default 1)
+  --picture FILE     the picture uploaded
+  --timeout S        give up after S seconds (default 10)
+  --data-dir DIR     the data folder (preferences with this device's secret, log)
+  --verbose          copy the debug log to standard error
+  --help             print this help
 
-Exit status: 0 when the request was answered (the login was stored), 1 when it failed (the reason on standard error), 2
-for a command line that cannot be used.
+Exit status: 0 when the request was answered (the flow did what it printed), 1 when it failed
+(the reason on standard error), 2 for a command line that cannot be used.
 )";
 
 constexpr const char* kSceneName = "BackendRequest";
 constexpr const char* kFlowRoutine = "request";
-constexpr double kFrame = 1.0 / 60;
 
 // The request base of the script, as the game's client holds it.
 std::string Base(const QueryManager& query, const BackendSettings& settings, const std::string& script,
@@ -62,66 +84,6 @@ std::string Base(const QueryManager& query, const BackendSettings& settings, con
   if (script == "ranking") return BackendSettings::AsHost(settings.host) + "Zuvani/nuvi/ranking.php?";
   if (script == "learner") return query.AILearnerURL;
   throw UsageError("--script must be registar, desafiar, ranking or learner, not '" + script + "'");
-}
-
-// Steps frames in real time until `done` or the deadline; true when `done` held.
-bool StepUntil(engine::Engine& engine, const std::function<bool()>& done,
-               std::chrono::steady_clock::time_point deadline) {
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    engine.Step(kFrame);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-// The line of the client's log that says why `request` failed, or `otherwise`.
-std::string WhyFailed(engine::Engine& engine, const std::string& request, std::string otherwise) {
-  for (const std::string& line : engine.log().Lines()) {
-    if (line.find(request + " failed") != std::string::npos) otherwise = line;
-  }
-  return otherwise;
-}
-
-int RunLoginFlow(engine::Engine& engine, QueryManager& query, const std::string& name,
-                 const std::string& socialId, std::chrono::steady_clock::time_point deadline,
-                 std::ostream& out) {
-  preferences::Preferences& stored = engine.preferences();
-  stored.DeleteKey(keys::kIdPlayer);
-  const std::string request = socialId.empty() ? "RegisterAnonim" : "RegisterUser";
-  if (socialId.empty()) {
-    stored.SetString(keys::kP1Name, name);
-    query.LoginAnonim();
-  } else {
-    stored.SetString(keys::kCompleteName, name);
-    query.StartRoutine(query.GetUserData(name, socialId), kFlowRoutine);
-  }
-  const bool loggedIn = StepUntil(
-      engine, [&] { return !query.IsRunning("LoginAsAnonim") && !query.IsRunning(kFlowRoutine); }, deadline);
-  if (!loggedIn || !stored.HasKey(keys::kIdPlayer)) {
-    std::cerr << "tabuleiro backend: "
-              << WhyFailed(engine, request,
-                           loggedIn ? "the login answer was not this device's" : "no login in time")
-              << "\n";
-    return 1;
-  }
-  if (!StepUntil(
-          engine, [&] { return !query.IsRunning("GetPlayerModalidade"); }, deadline)) {
-    std::cerr << "tabuleiro backend: the records did not come in time\n";
-    return 1;
-  }
-  out << "IdPlayer " << stored.GetInt(keys::kIdPlayer) << "\nMoeda " << stored.GetInt(keys::kMoeda)
-      << "\ncompleteName " << stored.GetString(keys::kCompleteName) << "\n";
-  for (int variant = 0; variant < 3; ++variant) {
-    out << "record " << variant;
-    for (std::string_view word :
-         {keys::kPontos, keys::kLevel, keys::kVitoria, keys::kEmpate, keys::kDerrota}) {
-      const std::string key = keys::PerVariant(word, variant);
-      out << " " << word << " " << (stored.HasKey(key) ? std::to_string(stored.GetInt(key)) : "-");
-    }
-    out << "\n";
-  }
-  return 0;
 }
 
 }  // namespace
@@ -137,8 +99,7 @@ int RunBackendCommand(std::vector<std::string> arguments, std::ostream& out) {
   double timeout = 10;
   std::optional<std::string> request;
   std::optional<std::string> flow;
-  std::string name = "Jogador";
-  std::string socialId;
+  FlowOptions flowOptions;
   http::FormFields fields;
   while (!reader.Done()) {
     const std::string argument = reader.Next();
@@ -150,11 +111,26 @@ int RunBackendCommand(std::vector<std::string> arguments, std::ostream& out) {
       script = reader.Value(argument);
     } else if (argument == "--flow") {
       flow = reader.Value(argument);
-      if (*flow != "login") throw UsageError("--flow must be login, not '" + *flow + "'");
     } else if (argument == "--name") {
-      name = reader.Value(argument);
+      flowOptions.name = reader.Value(argument);
     } else if (argument == "--social-id") {
-      socialId = reader.Value(argument);
+      flowOptions.socialId = reader.Value(argument);
+    } else if (argument == "--variant") {
+      flowOptions.variant = ParseVariant(reader.Value(argument));
+    } else if (argument == "--stake") {
+      flowOptions.stake = reader.IntValue(argument, 0, 1000000);
+    } else if (argument == "--totals") {
+      flowOptions.totals = reader.CountsValue(argument, 2, 0, 48);
+    } else if (argument == "--opponent-level") {
+      flowOptions.opponentLevel = reader.IntValue(argument, 1, 1000);
+    } else if (argument == "--friend") {
+      flowOptions.friendId = reader.Value(argument);
+    } else if (argument == "--friends") {
+      flowOptions.friends = SplitList(reader.Value(argument));
+    } else if (argument == "--post-version") {
+      flowOptions.postVersion = reader.IntValue(argument, 0, 1000000);
+    } else if (argument == "--picture") {
+      flowOptions.picture = reader.Value(argument);
     } else if (argument == "--timeout") {
       timeout = reader.NumberValue(argument, 0.1, 600);
     } else if (argument == "--data-dir" || argument == "--verbose") {
@@ -174,6 +150,7 @@ int RunBackendCommand(std::vector<std::string> arguments, std::ostream& out) {
   if (flow && (request || !fields.empty())) throw UsageError("--flow takes no request");
   if (!flow && (!request || request->empty())) throw UsageError("backend needs the name of a request");
   const BackendSettings settings = BackendSettings::FromEnvironment();
+  if (flow) CheckFlow(*flow, flowOptions);
   if (!flow) {
     // The script is checked before the data folder is touched.
     const QueryManager probe(settings);
@@ -187,11 +164,11 @@ int RunBackendCommand(std::vector<std::string> arguments, std::ostream& out) {
     query = &root.AddChild("QueryObject").AddComponent<QueryManager>(settings);
   });
   engine.LoadScene(kSceneName);
-  engine.Step(kFrame);
+  engine.Step(1.0 / 60);
   const auto deadline =
       std::chrono::steady_clock::now() +
       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeout));
-  if (flow) return RunLoginFlow(engine, *query, name, socialId, deadline, out);
+  if (flow) return RunFlow(*flow, flowOptions, engine, *query, deadline, out);
 
   std::optional<std::string> answer;
   query->StartRoutine(query->PostRequest(Base(*query, settings, script, *request), *request,
