@@ -283,5 +283,74 @@ TEST_F(AnswerTableTest, TheNewsPostIsShownOncePerVersion) {
   EXPECT_EQ(http.SentNamed("UpdateAvailablePelto").at(0).fields, (http::FormFields{{"versao", "4"}}));
 }
 
+TEST_F(AnswerTableTest, ALoginRefusedAsAnotherDevicesPlayerTellsThePlayer) {
+  int notices = 0;
+  query->hooks.loginRefused = [&notices] { ++notices; };
+  preferences.DeleteKey(keys::kIdPlayer);
+  preferences.SetString(keys::kP1Name, "Ana");
+  const struct {
+    int status;  // 0: no server
+    bool notice;
+  } cases[] = {{403, true}, {429, false}, {500, false}, {0, false}};
+  for (const auto& c : cases) {
+    for (bool account : {true, false}) {
+      notices = 0;
+      http.SetDown(c.status == 0);
+      http.Answer(account ? "RegisterUser" : "RegisterAnonim", "refused", c.status == 0 ? 200 : c.status);
+      Run(account ? query->GetUserData("Ana", "fb") : query->LoginAsAnonim());
+      EXPECT_EQ(notices, c.notice ? 1 : 0) << c.status << " " << account;
+      EXPECT_FALSE(preferences.HasKey(keys::kIdPlayer));
+      EXPECT_FALSE(query->IsRunning("OnlineNow"));
+    }
+  }
+  EXPECT_TRUE(engine.log().Contains("Login refused: the player belongs to another device"));
+}
+
+TEST_F(AnswerTableTest, FriendsStates) {
+  std::vector<std::string> states;
+  query->hooks.putOnlines = [&states](const std::vector<std::string>& got) { states = got; };
+  http.Answer("GetPlayersState", "1_0_6_");
+  query->StartRoutine(query->GetPlayersState("a-b-c-"), "case");
+  Frames(2);
+  EXPECT_EQ(states, (std::vector<std::string>{"1", "0", "6", ""}));
+  EXPECT_EQ(http.Sent().back().fields, (http::FormFields{{"idPlayers", "a-b-c-"}}));
+}
+
+TEST_F(AnswerTableTest, TheRequestsNoFlowStarts) {
+  preferences.SetInt(keys::kDevicelogged, 6);
+  for (const auto& [answer, stored] : {std::pair{"3", 3}, {"-1", 3}, {"-5", 3}, {"x", 3}, {"9", 9}}) {
+    http.Answer("LoginBDFB", answer);
+    Run(query->LoginBDFB());
+    query->StopRoutine("AnotherLogged");
+    EXPECT_EQ(preferences.GetInt(keys::kDevicelogged), stored) << answer;
+  }
+
+  std::vector<std::string> online;
+  query->hooks.playersOnline = [&online](const std::string& text) { online.push_back(text); };
+  for (const char* count : {"1", "2", "x"}) {
+    http.Answer("GetRandomsOnline", count);
+    query->StartRoutine(query->GetRandomsOnline(), "case");
+    Frames(2);
+    query->StopRoutine("case");
+  }
+  EXPECT_EQ(online, std::vector<std::string>{"2 Players Online"});
+
+  const std::string playerurl = query->Playerurl;
+  http.Answer("GetUrl", "your");
+  Run(query->GetUrl());
+  EXPECT_EQ(query->Playerurl, playerurl);
+  http.Answer("GetUrl", std::string(kHost) + "elsewhere/Registar.php?\n");
+  Run(query->GetUrl());
+  EXPECT_EQ(query->Playerurl, std::string(kHost) + "elsewhere/Registar.php?");
+
+  int finished = 0;
+  query->hooks.amigosNuvi = [&finished] { ++finished; };
+  for (const char* answer : {"sim", "nao", "sim\n"}) {
+    http.Answer("AmigosNuvi", answer);
+    Run(query->AmigosNuvi());
+  }
+  EXPECT_EQ(finished, 2);
+}
+
 }  // namespace
 }  // namespace tabuleiro
