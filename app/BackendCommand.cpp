@@ -57,7 +57,7 @@ Options:
   --name NAME        the nickname (anonymous) or the account's first name (default "Jogador")
   --social-id ID     log in with this social-network account instead of anonymously
   --variant V        pia, seca or nuvi (default seca)
-  --stake N          the coins bet (result, challenge; default 0)
+  --stake N          the coins bet (result, challenge; default 10)
   --totals A,B       the finished match's totals, this player's first (default 25,23)
   --opponent-level N the opponent's level in a result (default 1)
   --friend ID        the friend challenged
@@ -118,7 +118,7 @@ int RunBackendCommand(std::vector<std::string> arguments, std::ostream& out) {
     } else if (argument == "--variant") {
       flowOptions.variant = ParseVariant(reader.Value(argument));
     } else if (argument == "--stake") {
-      flowOptions.stake = reader.IntValue(argument, 0, 1000000);
+      flowOptions.stake = reader.IntValue(argument, 1, 1000000);
     } else if (argument == "--totals") {
       flowOptions.totals = reader.CountsValue(argument, 2, 0, 48);
     } else if (argument == "--opponent-level") {

@@ -132,13 +132,11 @@ class Flow {
       if (!Settled("InserirModalidade")) return Fail("the record was not made in time");
       stored_.SetInt(created, 1);
     }
-    if (options_.stake > 0) {
-      stored_.SetInt(keys::kAposta, options_.stake);
-      stored_.SetInt(keys::kMoeda, stored_.GetInt(keys::kMoeda) - options_.stake);
-      query_.SetPlayerMoeda(-options_.stake);
-      if (!Settled("UpdateMoeda") || engine_.log().Contains("UpdateMoeda failed"))
-        return Fail(WhyFailed(engine_, "UpdateMoeda", "the stake was not taken in time"));
-    }
+    stored_.SetInt(keys::kAposta, options_.stake);
+    stored_.SetInt(keys::kMoeda, stored_.GetInt(keys::kMoeda) - options_.stake);
+    query_.SetPlayerMoeda(-options_.stake);
+    if (!Settled("UpdateMoeda") || engine_.log().Contains("UpdateMoeda failed"))
+      return Fail(WhyFailed(engine_, "UpdateMoeda", "the stake was not taken in time"));
     Master& master = query_.object().AddChild("Manager").AddComponent<Master>();
     master.queryObject = &query_.object();
     engine_.Step(kFrame);  // the controller starts

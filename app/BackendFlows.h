@@ -24,7 +24,7 @@ struct FlowOptions {
   std::string name = "Jogador";  // the nickname, or the account's first name
   std::string socialId;          // log in with this social-network account instead of anonymously
   int variant = 1;
-  int stake = 0;
+  int stake = 10;
   std::vector<int> totals = {25, 23};  // the finished match's totals, this player's first
   int opponentLevel = 1;
   std::string friendId;              // the friend challenged

@@ -4,6 +4,7 @@
 #include "core/PreferenceKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Widgets.h"
 #include "platform/preferences/Preferences.h"
 
 namespace tabuleiro {
@@ -105,6 +106,7 @@ engine::Routine NewPostManager::NewPostAvailable() {
   engine().log().Write(size.width > screen.width || size.height > screen.height ? "Img fora do limite"
                                                                                 : "Img dentro limite");
   img = std::move(picture);
+  if (imgView != nullptr) imgView->picture = std::make_shared<const std::string>(img);
   stored.SetInt(keys::kPostPelto, versaoDb);
   SetShown(objPanelNewPost, true);
   showPost = true;

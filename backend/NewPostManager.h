@@ -6,8 +6,9 @@
 #include "platform/engine/Routine.h"
 
 namespace tabuleiro::engine {
+class Image;
 class SceneObject;
-}
+}  // namespace tabuleiro::engine
 
 namespace tabuleiro {
 
@@ -17,10 +18,11 @@ class NewPostManager : public engine::Component {
  public:
   inline static NewPostManager* instance = nullptr;  // the first one that woke up
   bool showPost = false;
-  int versaoDb = 0;       // the current post's version (a scene setting)
-  std::string url;        // the registration script; the QueryManager's by default
-  std::string linkPelto;  // opened from the post
-  std::string img;        // the picture shown: its bytes as fetched
+  int versaoDb = 0;                  // the current post's version (a scene setting)
+  std::string url;                   // the registration script; the QueryManager's by default
+  std::string linkPelto;             // opened from the post
+  std::string img;                   // the picture shown: its bytes as fetched
+  engine::Image* imgView = nullptr;  // where it is shown
   engine::SceneObject* objPanelNewPost = nullptr;
 
   static constexpr double kFirstWait = 2;

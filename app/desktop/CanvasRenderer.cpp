@@ -96,8 +96,8 @@ void CanvasRenderer::DrawImage(Painter& painter, const WidgetEntry& entry, const
   SDL_FRect rect = Shifted(entry.rect, look.offsetY);
   float fill = image.filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
   if (fill <= 0) return;
-  if (!image.sprite.empty()) {
-    if (SDL_Texture* texture = sprites_.Get(image.sprite)) {
+  if (image.picture || !image.sprite.empty()) {
+    if (SDL_Texture* texture = image.picture ? sprites_.Get(image.picture) : sprites_.Get(image.sprite)) {
       painter.Flush();
       DrawSprite(texture, entry, image, rect, look);
       return;

@@ -80,6 +80,7 @@ void WireClient(QueryManager& query, const MenuScene& scene, engine::Engine& eng
 void WireNewPost(NewPostManager& post, const MenuScene& scene) {
   post.versaoDb = kNewsPostVersion;
   post.objPanelNewPost = scene.canvas.panelNewPost;
+  post.imgView = scene.canvas.panelNewPost->FindDescendant("Picture")->GetComponent<engine::Image>();
   scene.managerMenu->checkPeltoNew = true;
   engine::SceneObject* panel = scene.canvas.panelNewPost;
   OnClick(scene, "ButtonNewPost", [&post] { post.OpenLink(); });
@@ -105,7 +106,8 @@ void ShowRankRows(engine::SceneObject& list, const std::vector<RankRow>& rows) {
   engine::SceneObject* group = list.FindDescendant(kRows);
   if (group == nullptr) group = &ui::AddGroup(list, kRows);
   for (const auto& row : group->children()) row->Destroy();
-  SetShown(list.FindDescendant(kNotice), rows.empty());
+  // The notice says the list cannot be reached; an answered list, even an empty one, replaces it.
+  SetShown(list.FindDescendant(kNotice), false);
   const std::size_t shown = std::min(rows.size(), kRowsShown);
   for (std::size_t i = 0; i < shown; ++i) {
     const float y = 20 + kRowHeight * static_cast<float>(i);

@@ -38,8 +38,7 @@ struct RankRow {
   int points = 0;
 };
 // Replaces the rows of a rank list (a page's "List0" or "List1") by the first rows that fit, each
-// with its position, name and points followed by " pts"; the list's notice shows only while it has
-// no row.
+// with its position, name and points followed by " pts"; the list's notice (no connection) goes.
 void ShowRankRows(engine::SceneObject& list, const std::vector<RankRow>& rows);
 
 }  // namespace tabuleiro::scene

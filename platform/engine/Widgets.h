@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class Image : public Widget {
  public:
   enum class FillMethod { Horizontal, Vertical, Radial };
   std::string sprite;  // resource name under assets/, or empty for a plain coloured rectangle
+  // A picture's own bytes (PNG or JPEG), one fetched at run time; drawn instead of the sprite.
+  std::shared_ptr<const std::string> picture;
   bool filled = false;
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1;  // 0..1, used when filled; values outside are clamped when drawn
