@@ -84,6 +84,25 @@ TEST_F(WidgetDrawingTest, AFilledImageShowsOnlyItsFilledPart) {
   }
 }
 
+TEST_F(WidgetDrawingTest, AFetchedPictureIsDrawnAndABrokenOneLeavesThePlainRectangle) {
+  // A PNG of one green pixel.
+  const std::string green(
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
+      "\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\x60\xf8"
+      "\xcf\x00\x00\x02\x02\x01\x00\x7b\x09\x81\x78\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+      69);
+  // White: a picture is tinted by its image's colour.
+  engine::Image& image = Add<engine::Image>(*canvas_, "Post", {100, 100, 400, 400}, {1, 1, 1, 1});
+  image.picture = std::make_shared<const std::string>(green);
+  SDL_Color drawn = PixelAt(300, 300);
+  EXPECT_TRUE(drawn.g > 200 && drawn.r < 40 && drawn.b < 40)
+      << +drawn.r << "," << +drawn.g << "," << +drawn.b;
+  image.picture = std::make_shared<const std::string>("not a picture");
+  drawn = PixelAt(300, 300);
+  EXPECT_TRUE(drawn.r > 200 && drawn.g > 200 && drawn.b > 200)
+      << +drawn.r << "," << +drawn.g << "," << +drawn.b;
+}
+
 TEST_F(WidgetDrawingTest, AFadedOutGroupIsNeitherSeenNorClicked) {
   engine::SceneObject& panel = canvas_->AddChild("Panel");
   engine::CanvasGroup& group = panel.AddComponent<engine::CanvasGroup>();
