@@ -1,7 +1,6 @@
 #include "app/BackendCommand.h"
 
 #include <chrono>
-#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -10,9 +9,7 @@
 #include "app/GameSession.h"
 #include "app/MatchOptions.h"
 #include "backend/QueryManager.h"
-#include "core/PreferenceKeys.h"
 #include "platform/engine/Engine.h"
-#include "platform/preferences/Preferences.h"
 
 namespace tabuleiro::app {
 namespace {

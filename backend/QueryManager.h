@@ -212,8 +212,6 @@ class QueryManager : public engine::Component {
                                 AnswerHandler onAnswer = {}, AnswerHandler onError = {});
   static std::string Address(const std::string& base, std::string_view requestName);
   const std::string& host() const { return host_; }
-  // Inside an `onError` handler: the HTTP status of the failed answer, 0 when none came.
-  long FailedStatus() const { return failedStatus_; }
 
  private:
   int Stored(std::string_view key) const;
@@ -226,7 +224,7 @@ class QueryManager : public engine::Component {
   void LoginFailed();
 
   std::string host_;
-  long failedStatus_ = 0;
+  long failedStatus_ = 0;  // while an `onError` handler runs: the failed answer's HTTP status, or 0
 };
 
 }  // namespace tabuleiro

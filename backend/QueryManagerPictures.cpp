@@ -55,7 +55,9 @@ void QueryManager::ButtonUpdate() {
 }
 
 void QueryManager::OpenLink(const std::string& url) {
-  if (hooks.openLink) {
+  if (url.empty()) {
+    engine().log().Write("Open link: no link is set");
+  } else if (hooks.openLink) {
     hooks.openLink(url);
   } else {
     engine().log().Write("Open link: " + url);
