@@ -72,13 +72,15 @@ class SlowServerTest : public ::testing::Test {
   }
 
   tests::LoopbackHttpServer server_;
-  http::CurlHttp http_{{.connect = std::chrono::milliseconds(500), .total = std::chrono::milliseconds(300)}};
+  http::CurlHttp http_;
   preferences::MemoryPreferences prefs_;
   engine::Engine engine_{{.preferences = &prefs_, .http = &http_}};
   QueryManager* query_ = nullptr;
 };
 
 TEST_F(SlowServerTest, AServerThatNeverAnswersHoldsNoFrame) {
+  // The client gives a request up soon, so that the test sees several sent in vain.
+  http_.SetTimeouts({.connect = std::chrono::milliseconds(500), .total = std::chrono::milliseconds(300)});
   server_.Hold(kRegistar);
   query_->timeup = 1;
   const std::size_t before = Heartbeats();
