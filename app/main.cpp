@@ -42,7 +42,8 @@ Commands (each has --help):
   search      the computer opponent's choice for a position, as JSON
   bench       search a fixed set of positions and print a node count
   train       let the computer play itself to fill its learned table
-  backend     send one request of the web back end, as the game does, and print the answer
+  backend     send one request of the web back end as the game does and print the answer, or
+              run one of the game's flows with it (--flow: login, a result, challenges, ...)
 )";
 
 }  // namespace
