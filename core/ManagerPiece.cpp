@@ -8,6 +8,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
+#include "core/RulesNuvi.h"
 #include "core/StoredValue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RigidBody.h"
@@ -142,10 +143,12 @@ void ManagerPiece::ResetSementes() {
   if (!PedrasComidas) return;
   std::vector<SceneObject*> holders;
   for (int ring = 0; ring < 12; ++ring) holders.push_back(Pit(ring));
-  // Seeds still carried by a hand belong to the fresh board too.
-  if (auto* oru = object().GetComponent<OruManager>())
+  // Seeds still carried by a hand, and the captured ones, belong to the fresh board too.
+  if (auto* oru = object().GetComponent<OruManager>()) {
     for (std::size_t mao = 0; mao < oru->Maos.size(); ++mao)
       holders.push_back(oru->HandHolder(static_cast<int>(mao)));
+    holders.insert(holders.end(), oru->stores.begin(), oru->stores.end());
+  }
   for (SceneObject* holder : holders) {
     for (SceneObject* seed : OruManager::SeedsIn(holder)) {
       seed->GetComponent<engine::RigidBody>()->isKinematic = true;
@@ -178,10 +181,27 @@ Routine ManagerPiece::LayOutSeeds() {
       body->isKinematic = false;
     }
   }
+  // The seeds already captured (a position put on the board, a match resumed) lie in their stores.
+  if (auto* oru = object().GetComponent<OruManager>()) {
+    for (int player = 0; player < 2; ++player) {
+      for (int i = 0; i < CapturedBy(player); ++i) {
+        auto pool = OruManager::SeedsIn(PedrasComidas);
+        if (pool.empty()) break;
+        oru->PutInStore(*pool.front(), player);
+      }
+    }
+  }
   co_await WaitForSecondsRealtime{1.3};
   const int numPlayer = ReadStoredInt(engine(), keys::kNumPlayer, stored::kOpponent);
   engine().log().Write("Num Player: " + std::to_string(numPlayer));
   if (numPlayer == 0) NewGameAgainstComputer(engine(), Modalidades);
+}
+
+int ManagerPiece::CapturedBy(int player) const {
+  // Nuvi counts the captures of the round in its own rules.
+  const auto* nuvi = Modalidades ? Modalidades->GetComponent<RulesNuvi>() : nullptr;
+  if (nuvi && engine().preferences().GetInt(keys::kTipoJogo) == 2) return nuvi->seeds[player];
+  return Master::numPedras[player];
 }
 
 void ManagerPiece::ResetHands() {

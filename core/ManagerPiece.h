@@ -17,7 +17,7 @@ class ManagerPiece : public engine::Component {
   engine::SceneObject* tabuleiroParente = nullptr;  // parent of the board copy
   std::vector<engine::Template> pedras;             // seed designs
   std::vector<engine::Template> tabuleiros;         // board designs
-  engine::SceneObject* PedrasComidas = nullptr;     // holder of captured seeds (hidden)
+  engine::SceneObject* PedrasComidas = nullptr;     // hidden holder of the seeds a restart collects
   engine::SceneObject* Modalidades = nullptr;       // holder of the rules components
   std::vector<engine::Vec3> instancepos;            // resting spots inside a pit, seed by seed
 
@@ -55,6 +55,8 @@ class ManagerPiece : public engine::Component {
   engine::SceneObject& SpawnSeed(int ring);
   void SettleSeed(engine::SceneObject& seed, int indexInPit);
   engine::SceneObject* Pit(int ring) const;
+  // The seeds `player` has captured so far, as the rules of the variant count them.
+  int CapturedBy(int player) const;
 
   // A seed made but not yet put on its spot (it waits 0.05 s above the board).
   struct Unsettled {

@@ -1,5 +1,6 @@
 #include "core/OruManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ManagerPiece.h"
@@ -18,6 +19,8 @@ namespace {
 // seed is let go from.
 constexpr engine::Vec3 kCarried{-0.048f, -0.08f, 0.029f};
 constexpr engine::Vec3 kLetGo{-0.0919f, -0.114f, 0.023f};
+// Captured seeds drop into their store from this far above their spot (store-local units).
+constexpr float kStoreDrop = 0.02f;
 
 }  // namespace
 
@@ -129,15 +132,33 @@ Routine OruManager::LandOnSpot(SceneObject* seed, SceneObject* pit, engine::Vec3
 
 Routine OruManager::ComerPedras(int mao) {
   CompleteSeeds();
-  if (PedrasComidas) {
-    if (PedrasComidas->ChildCount() == 0) pedrascomids = 0;
-    for (SceneObject* seed : SeedsIn(HandHolder(mao))) {
-      seed->SetParent(PedrasComidas, true);
-      seed->SetActive(false);
+  const auto carried = SeedsIn(HandHolder(mao));
+  if (!carried.empty() && stores[0] && stores[1]) {
+    if (SeedsIn(stores[0]).empty() && SeedsIn(stores[1]).empty()) pedrascomids = 0;
+    for (SceneObject* seed : carried) {
+      PutInStore(*seed, mao % 2);
       ++pedrascomids;
     }
   }
   co_await engine::WaitForSecondsRealtime{0.4 / engine().gameSpeed()};
+}
+
+void OruManager::PutInStore(SceneObject& seed, int player) {
+  SceneObject* store = player == 0 || player == 1 ? stores[static_cast<std::size_t>(player)] : nullptr;
+  if (!store) return;
+  const auto index = SeedsIn(store).size();
+  const engine::Vec3 spot =
+      storeSpots.empty() ? engine::Vec3{} : storeSpots[std::min(index, storeSpots.size() - 1)];
+  seed.SetParent(store, false);
+  seed.localPosition = {spot.x, spot.y + kStoreDrop, spot.z};
+  seed.localRotation = engine::Quat::Identity();
+  seed.SetActive(true);
+  ManagerPiece::RestAt(seed, spot);
+  auto* body = seed.GetComponent<engine::RigidBody>();
+  body->Sleep();  // a seed taken while it fell keeps none of its fall
+  body->isKinematic = false;
+  body->useGravity = true;
+  body->WakeUp();
 }
 
 }  // namespace tabuleiro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -14,15 +15,19 @@ namespace tabuleiro {
 
 class ManagerPiece;
 
-// Moves seed objects between the pits, the sowing hands and the hidden store of captured seeds,
-// so that the objects follow the counts the rules keep. Lives on "Manager" beside ManagerPiece.
+// Moves seed objects between the pits, the sowing hands and the players' stores, so that the
+// objects follow the counts the rules keep. Lives on "Manager" beside ManagerPiece.
 class OruManager : public engine::Component {
  public:
   engine::SceneObject* BuracosParent = nullptr;  // the pit holder, looked up 2 s after the start
   std::vector<engine::SceneObject*> Maos;        // the sowing hands, by hand number
   engine::SceneObject* Tabuleiro = nullptr;      // parent of the board copy
-  engine::SceneObject* PedrasComidas = nullptr;  // holder of captured seeds (hidden)
-  int pedrascomids = 0;                          // seeds put away since the holder was last empty
+  engine::SceneObject* PedrasComidas = nullptr;  // hidden holder of the seeds a restart collects
+  int pedrascomids = 0;                          // seeds put away since the stores were last empty
+  // Each player's store on the board, where captured seeds lie in sight, and the resting spots
+  // of its seeds (store-local, y the height above its floor) in the order they arrive.
+  std::array<engine::SceneObject*, 2> stores{};
+  std::vector<engine::Vec3> storeSpots;
 
   void Start() override;
 
@@ -30,8 +35,11 @@ class OruManager : public engine::Component {
   void PedrasNaMao(int mao, int realcampo);
   // Drops one seed from hand `mao` into pit `realcampo`; nothing when the hand is empty.
   engine::Routine PedraNoCampo(int mao, int realcampo);
-  // Puts every seed of hand `mao` away as captured.
+  // Puts every seed of hand `mao` away as captured, into the store of the hand's player (hands 0
+  // and 2 are player 0's, 1 and 3 player 1's), each onto a spot of its own.
   engine::Routine ComerPedras(int mao);
+  // Lays `seed` in `player`'s store on the next free spot, from where it drops to rest.
+  void PutInStore(engine::SceneObject& seed, int player);
 
   // The pit holder inside the board copy under `tabuleiro` (board copy child 1 -> 0 -> 0), or
   // nullptr while the copy is not there.

@@ -126,6 +126,30 @@ std::vector<std::uint32_t> BoardImage::Paint(const BoardLayout& layout) {
           nx = -dx / d * t * 0.9f, ny = -dy / d * t * 0.9f, nz = 1;
         }
       }
+      for (const BoardLayout::Pit& store : layout.stores) {
+        auto distance = [&](float sx, float sy) {
+          return RoundedBoxDistance(sx - store.x, sy - store.y, layout.storeHalfWidth, layout.storeHalfLength,
+                                    layout.storeCorner);
+        };
+        float d = distance(px, py);
+        if (d >= lip) continue;
+        float dx = distance(px + 1, py) - d, dy = distance(px, py + 1) - d;
+        if (d < 0) {
+          // A trough: its walls slope down to a flat floor, darker end grain inside.
+          float wall = std::min(layout.storeHalfWidth, radius) * 0.6f;
+          float steep = 1 - Smooth(0, wall, -d);
+          nx = -dx * steep * 1.1f, ny = -dy * steep * 1.1f, nz = 1;
+          wood = Mix(wood, kDark, 0.35f);
+          shade *= 0.8f + 0.1f * steep;
+          float towardLight = -(dx * kLightX + dy * kLightY);
+          shade *= 1 - 0.25f * Smooth(0.0f, 1.0f, towardLight) * steep;
+          float edgeAlpha = std::clamp(-d, 0.0f, 1.0f);
+          shade = shade * edgeAlpha + (1 - edgeAlpha) * 0.9f;
+        } else {
+          float t = 1 - d / lip;  // the rounded lip falling into the store
+          nx = -dx * t * 0.9f, ny = -dy * t * 0.9f, nz = 1;
+        }
+      }
       // Varnish: brighter toward the top, a soft sheen across the middle.
       float varnish = 1.06f - 0.12f * (py / h) + 0.05f * std::exp(-std::pow((py / h - 0.3f) * 4, 2.0f));
       float light = Lit(nx, ny, nz) * shade * varnish;

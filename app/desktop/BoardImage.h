@@ -14,13 +14,16 @@ struct BoardLayout {
   };
   std::vector<Pit> pits;
   float pitRadius = 0;
+  // The stores: long hollows across the board's ends, centred on their points.
+  std::vector<Pit> stores;
+  float storeHalfWidth = 0, storeHalfLength = 0, storeCorner = 0;
   float cornerRadius = 0;
 
   bool operator==(const BoardLayout&) const = default;
 };
 
-// The wooden board painted pixel by pixel: grain, varnish, a bevelled edge and carved pits lit
-// from the upper left. Pure computation on any thread; the same layout gives the same pixels.
+// The wooden board painted pixel by pixel: grain, varnish, a bevelled edge, carved pits and stores
+// lit from the upper left. Pure computation on any thread; the same layout gives the same pixels.
 class BoardImage {
  public:
   // Premultiplied-free ARGB8888 pixels, row by row; transparent outside the board.

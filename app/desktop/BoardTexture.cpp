@@ -9,7 +9,8 @@ BoardTexture::~BoardTexture() {
 }
 
 bool BoardTexture::Suits(const BoardLayout& have, const BoardLayout& wanted) const {
-  if (have.width == 0 || have.pits.size() != wanted.pits.size()) return false;
+  if (have.width == 0 || have.pits.size() != wanted.pits.size() || have.stores.size() != wanted.stores.size())
+    return false;
   // Same pits relative to the board (the layout scaled), and sharp enough: not much smaller than
   // the board on the screen, nor wastefully larger.
   float ratio = static_cast<float>(wanted.width) / have.width;

@@ -91,6 +91,14 @@ BoardLayout WorldRenderer::LayoutFor(const WorldView& view, const Letterbox& vie
                            std::round((layout.height / 2.0f + (x * s + y * c) * scale) * 4) / 4});
   }
   layout.pitRadius = view.pits.empty() ? 0 : std::round(view.pits.front().radius * scale * 4) / 4;
+  for (const WorldView::Store& store : view.stores) {
+    float x = store.center.x - board.center.x, y = store.center.y - board.center.y;
+    layout.stores.push_back({std::round((layout.width / 2.0f + (x * c - y * s) * scale) * 4) / 4,
+                             std::round((layout.height / 2.0f + (x * s + y * c) * scale) * 4) / 4});
+    layout.storeHalfWidth = std::round(store.halfWidth * scale * 4) / 4;
+    layout.storeHalfLength = std::round(store.halfLength * scale * 4) / 4;
+    layout.storeCorner = std::round(store.corner * scale * 4) / 4;
+  }
   layout.cornerRadius = layout.height * 0.2f;
   return layout;
 }
@@ -116,6 +124,13 @@ void WorldRenderer::DrawBoard(Painter& painter, const WorldView& view, const Let
       SDL_FPoint p{pit.center.x, pit.center.y};
       painter.Convex(Painter::Ellipse(p, pit.radius, pit.radius),
                      {p.x + pit.radius * 0.2f, p.y + pit.radius * 0.25f},
+                     {{0, {150, 96, 54}}, {1, {96, 58, 30}}});
+    }
+    for (const WorldView::Store& store : view.stores) {
+      SDL_FPoint p{store.center.x, store.center.y};
+      SDL_FRect hollow{p.x - store.halfWidth, p.y - store.halfLength, 2 * store.halfWidth,
+                       2 * store.halfLength};
+      painter.Convex(Rotated(Painter::RoundedRect(hollow, store.corner), p, board.angle), p,
                      {{0, {150, 96, 54}}, {1, {96, 58, 30}}});
     }
     return;

@@ -8,6 +8,7 @@
 #include "app/PitName.h"
 #include "app/scene/GameWorld.h"
 #include "app/scene/HintMarker.h"
+#include "app/scene/SeedSpots.h"
 #include "ingame/MoveMarks.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
@@ -21,6 +22,12 @@ namespace {
 int HandNumber(const std::string& name) {
   if (name.size() != 4 || !name.starts_with("Mao") || name[3] < '0' || name[3] > '3') return -1;
   return name[3] - '0';
+}
+
+// Objects named "Store<n>" are the players' stores.
+int StoreNumber(const std::string& name) {
+  if (name.size() != 6 || !name.starts_with("Store") || name[5] < '0' || name[5] > '1') return -1;
+  return name[5] - '0';
 }
 
 std::uint32_t LookOf(engine::Vec3 scale) {
@@ -67,12 +74,15 @@ WorldView WorldView::Read(const engine::Engine& engine, const WorldProjection& p
   view.pixelsPerUnit = projection.pixelsPerUnit();
   float floorY = 0;
   std::array<const engine::SceneObject*, 12> pitObjects{};
+  std::array<const engine::SceneObject*, 2> storeObjects{};
   engine.ForEachObject([&](engine::SceneObject& object) {
     if (const std::optional<int> ring = RingOfPitName(object.name())) {
       if (object.activeInHierarchy() && pitObjects[*ring] == nullptr) {
         pitObjects[*ring] = &object;
         floorY = object.WorldPosition().y;
       }
+    } else if (const int player = StoreNumber(object.name()); player >= 0) {
+      if (object.activeInHierarchy() && object.GetComponent<engine::Floor>()) storeObjects[player] = &object;
     }
   });
 
@@ -103,6 +113,13 @@ WorldView WorldView::Read(const engine::Engine& engine, const WorldProjection& p
     view.board.center = {sumX / found, sumY / found};
     view.board.width = spacing * scene::kBoardWidth / scene::kPitSpacing;
     view.board.depth = spacing * scene::kBoardDepth / scene::kPitSpacing;
+    for (int player = 0; player < 2; ++player) {
+      if (storeObjects[player] == nullptr) continue;
+      const float toPixels = spacing / scene::kPitSpacing;
+      view.stores.push_back({player, projection.ToScreen(storeObjects[player]->WorldPosition()),
+                             scene::kStoreHalfWidth * toPixels, scene::kStoreHalfLength * toPixels,
+                             scene::kStoreCorner * toPixels});
+    }
   }
 
   if (const auto* marks = engine.FindComponent<MoveMarks>()) {

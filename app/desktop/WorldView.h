@@ -55,9 +55,16 @@ struct WorldView {
     float width = 0, depth = 0;  // pixels
     float angle = 0;             // radians, the row direction on screen
   };
+  // A player's store at an end of the board ("Store0", "Store1").
+  struct Store {
+    int player = 0;
+    ScreenPoint center;
+    float halfWidth = 0, halfLength = 0, corner = 0;  // pixels, across and along the board's ends
+  };
 
   Board board;
   std::vector<Pit> pits;  // ring order where present
+  std::vector<Store> stores;
   std::vector<Seed> seeds;
   std::vector<Hand> hands;
   std::vector<Hint> hints;
@@ -69,7 +76,7 @@ struct WorldView {
   // The pit under a point, nullptr when there is none.
   const Pit* PitAt(ScreenPoint point) const;
 
-  // Reads the board, pits ("0-0".."1-5"), shown seeds (rigid bodies), shown hands ("Mao0".."Mao3")
+  // Reads the board, pits ("0-0".."1-5"), stores, shown seeds (rigid bodies), shown hands ("Mao0".."Mao3")
   // shown hint markers (scene::HintMarker) and the move marks.
   static WorldView Read(const engine::Engine& engine, const WorldProjection& projection);
 };

@@ -18,7 +18,8 @@ class SceneObject;
 // The interface of the game scene on the 1920 x 1080 canvas (top-left origin, y down), laid over
 // the board that GameWorld.h places: its pits land at x = 476 + 193.5 k (row 0, left to right;
 // row 1 right to left) with row 0 at y = 678 and row 1 at y = 402, and the board covers
-// x 269..1651, y 229..851 once the camera has zoomed in.
+// x 186..1734, y 229..851 once the camera has zoomed in, with a store at each end (player 0's on
+// the right, player 1's on the left).
 // - Bottom: player 0's scoreboard (pit counts under the near row, the player's card at the
 //   bottom left with picture, name, level and captured seeds).
 // - Top: player 1's scoreboard, the same turned round (its texts read from the far side of the

@@ -94,6 +94,14 @@ GameWorld BuildGameWorld(SceneObject& root, SceneObject& modalidades) {
 
   world.PedrasComidas = &root.AddChild("PedrasComidas");
   world.PedrasComidas->SetActive(false);
+  SceneObject& stores = root.AddChild("Stores");
+  stores.localScale = {kBoardScale, kBoardScale, kBoardScale};
+  for (int player = 0; player < 2; ++player) {
+    SceneObject& store = stores.AddChild("Store" + std::to_string(player));
+    store.localPosition = {player == 0 ? kStoreX : -kStoreX, 0, 0};
+    store.AddComponent<engine::Floor>();
+    world.stores[static_cast<std::size_t>(player)] = &store;
+  }
   world.instancepos = SeedSpots();
 
   for (int mao = 0; mao < 4; ++mao) world.Maos.push_back(&BuildHand(root, mao));
@@ -128,6 +136,8 @@ PieceComponents AttachPieces(GameWorld& world, SceneObject& manager, SceneObject
   pieces.oruManager->Maos = world.Maos;
   pieces.oruManager->Tabuleiro = world.tabuleiroParente;
   pieces.oruManager->PedrasComidas = world.PedrasComidas;
+  pieces.oruManager->stores = world.stores;
+  pieces.oruManager->storeSpots = StoreSpots();
 
   pieces.managerMao = &manager.AddComponent<ManagerMao>();
   pieces.managerMao->Mao = world.Maos;

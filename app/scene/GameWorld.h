@@ -24,7 +24,7 @@ class Engine;
 // up is +z, so a front end draws world x and z and shows height as size and shadow):
 // - The board copy is made under `tabuleiroParente`, which sits at the origin scaled by
 //   kBoardScale; everything inside the board is in board units (1 board unit = kBoardScale world).
-// - Board: kBoardWidth x kBoardDepth board units (3.2 x 1.44 world), centred on the origin, top
+// - Board: kBoardWidth x kBoardDepth board units (3.58 x 1.44 world), centred on the origin, top
 //   surface at y = 0. Pits: radius kPitRadius, kPitSpacing apart, at y = 0. Row 0 (the local
 //   player, near row) runs left to right at z = -kRowOffset; row 1 (the opponent, far row) runs
 //   right to left at z = +kRowOffset, so the ring 0..11 goes round anticlockwise seen from above:
@@ -40,7 +40,10 @@ class Engine;
 //   the board); its child 0 ("Sementes") holds the carried seeds, which gather in the palm about
 //   0.14 world units from the fingertips. Rest positions: kRestPositions. The hands are hidden
 //   until their entrance after the zoom (or until a hand first moves).
-// - Captured seeds go under the hidden "PedrasComidas".
+// - Stores: "Stores" (scaled like the board) holds "Store0" at x = +kStoreX (right of the near
+//   row, where player 0's sowing ends) and "Store1" at x = -kStoreX, each with a Floor. Captured
+//   seeds lie there on their own spots (StoreSpots); the hidden "PedrasComidas" only holds seeds
+//   between a restart's collection and their new pits.
 // - Camera "Main Camera": orthographic, above the origin looking down. CameraAnimation zooms its
 //   half-height from r x 9.08 to r x 2.222 (r = screen height / width), so at the end of the zoom
 //   the view is always 4.44 world units wide: the board fills about 72% of the width.
@@ -49,7 +52,7 @@ class Engine;
 namespace tabuleiro::scene {
 
 inline constexpr float kBoardScale = 3.2f;
-inline constexpr float kBoardWidth = 1.0f;   // board units
+inline constexpr float kBoardWidth = 1.12f;  // board units: the pits and a store at each end
 inline constexpr float kBoardDepth = 0.45f;  // board units
 inline constexpr float kPitSpacing = 0.14f;  // board units
 inline constexpr float kPitRadius = 0.055f;  // board units
@@ -69,6 +72,7 @@ struct GameWorld {
   std::vector<engine::Template> tabuleiros;  // board designs
   std::vector<engine::Template> pedras;      // seed designs
   engine::SceneObject* PedrasComidas = nullptr;
+  std::array<engine::SceneObject*, 2> stores{};  // "Store0", "Store1"
   std::vector<engine::Vec3> instancepos;
   std::vector<engine::SceneObject*> Maos;  // hands 0..3, hidden until they come in or first move
   std::array<int, 12> rotacaoMpl0{};       // headings for hands 1 and 2

@@ -49,4 +49,31 @@ std::vector<engine::Vec3> SeedSpots() {
   return spots;
 }
 
+std::vector<engine::Vec3> StoreSpots() {
+  constexpr float kStep = 0.031f;  // a little more than the largest seed
+  constexpr int kFloorRows = kStoreFloorSeeds / 3;
+  std::vector<engine::Vec3> spots;
+  // Rows from the middle outward: a small pile lies in the middle of the store.
+  auto rowsFromMiddle = [](int rows) {
+    std::vector<float> offsets;
+    for (int k = 0; static_cast<int>(offsets.size()) < rows; ++k) {
+      const float middle = static_cast<float>(rows - 1) / 2;
+      const float below = std::floor(middle) - static_cast<float>(k);
+      const float above = std::ceil(middle) + static_cast<float>(k);
+      offsets.push_back(below - middle);
+      if (above != below && static_cast<int>(offsets.size()) < rows) offsets.push_back(above - middle);
+    }
+    return offsets;
+  };
+  for (float row : rowsFromMiddle(kFloorRows))
+    for (float column : {0.0f, -1.0f, 1.0f}) spots.push_back({column * kStep, 0, row * kStep});
+  for (float row : rowsFromMiddle(kFloorRows - 1)) {
+    for (float column : {-0.5f, 0.5f}) {
+      if (static_cast<int>(spots.size()) == kBoardSeeds) return spots;
+      spots.push_back({column * kStep, kSeedLayer, row * kStep});
+    }
+  }
+  return spots;
+}
+
 }  // namespace tabuleiro::scene

@@ -20,4 +20,18 @@ inline constexpr int kSeedsApart = 25;
 // spots for all 48 seeds.
 std::vector<engine::Vec3> SeedSpots();
 
+// A store: the long hollow at each end of the board where a player's captured seeds lie (board
+// units, centred on the store object; x across the board, z along its depth).
+inline constexpr float kStoreX = 0.475f;  // player 0's store at +x, player 1's at -x
+inline constexpr float kStoreHalfWidth = 0.055f;
+inline constexpr float kStoreHalfLength = 0.18f;
+inline constexpr float kStoreCorner = 0.03f;
+// Up to this many seeds in a store, all lie on its floor.
+inline constexpr int kStoreFloorSeeds = 33;
+
+// The resting spots of a store's seeds, in the order the seeds arrive (store-local board units, y
+// the height above its floor): rows of three across the store from its middle toward both ends,
+// then a second layer in the hollows of the first, enough for all 48 seeds.
+std::vector<engine::Vec3> StoreSpots();
+
 }  // namespace tabuleiro::scene

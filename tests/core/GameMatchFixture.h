@@ -81,8 +81,10 @@ class GameMatchFixture : public ::testing::Test {
                              : game.canvas.panelDraw;
   }
 
+  // Captured seed objects, in both stores.
   int SeedObjectsPutAway() const {
-    return static_cast<int>(OruManager::SeedsIn(game.world.PedrasComidas).size());
+    return static_cast<int>(OruManager::SeedsIn(game.world.stores[0]).size() +
+                            OruManager::SeedsIn(game.world.stores[1]).size());
   }
 
   TempDir dataDir;

@@ -71,7 +71,10 @@ class PiecesFixture : public ::testing::Test {
   std::size_t SeedsInHand(int mao) const {
     return OruManager::SeedsIn(pieces.oruManager->HandHolder(mao)).size();
   }
-  std::size_t SeedsPutAway() const { return OruManager::SeedsIn(world.PedrasComidas).size(); }
+  // Captured seeds, in both stores.
+  std::size_t SeedsPutAway() const {
+    return OruManager::SeedsIn(world.stores[0]).size() + OruManager::SeedsIn(world.stores[1]).size();
+  }
   std::size_t AllSeedObjects() const {
     std::size_t n = 0;
     engine->ForEachObject([&](engine::SceneObject& o) { n += o.GetComponent<engine::RigidBody>() ? 1 : 0; });

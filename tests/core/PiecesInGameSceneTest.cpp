@@ -54,8 +54,12 @@ class PiecesInGameScene : public testing::Test {
           << "ring " << ring;
     }
     for (int mao = 0; mao < 4; ++mao) EXPECT_EQ(OruManager::SeedsIn(seeds().HandHolder(mao)).size(), 0u);
-    EXPECT_EQ(OruManager::SeedsIn(game.world.PedrasComidas).size(),
-              static_cast<std::size_t>(Master::numPedras[0] + Master::numPedras[1]));
+    for (int player = 0; player < 2; ++player) {
+      SCOPED_TRACE(testing::Message() << "store " << player);
+      EXPECT_EQ(OruManager::SeedsIn(game.world.stores[player]).size(),
+                static_cast<std::size_t>(Master::numPedras[player]));
+      ExpectStoreSeedsApart(*game.world.stores[player]);
+    }
     EXPECT_EQ(onBoard + Master::numPedras[0] + Master::numPedras[1], 48);
     std::size_t objects = 0;
     engine->ForEachObject(

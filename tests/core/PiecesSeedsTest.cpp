@@ -115,7 +115,38 @@ TEST_F(PiecesSeeds, SeedObjectsFollowTheCountsThroughSowingsAndCaptures) {
   }
   EXPECT_EQ(pieces.oruManager->pedrascomids, captured);
   EXPECT_GE(captured, 5);
-  for (SceneObject* seed : OruManager::SeedsIn(world.PedrasComidas)) EXPECT_FALSE(seed->activeSelf());
+  for (SceneObject* store : world.stores) ExpectStoreSeedsApart(*store);
+}
+
+TEST_F(PiecesSeeds, EveryCapturedSeedRestsInSightOnItsOwnSpotInItsPlayersStore) {
+  LoadSceneWithSeeds();
+  // Player 1's capture hand takes one pit; then player 0's sowing hand takes the whole board, one
+  // pit at a time, so that its store goes through every count up to 44 and into a second layer.
+  pieces.oruManager->PedrasNaMao(3, 6);
+  ASSERT_TRUE(RunToEnd(pieces.oruManager->ComerPedras(3)));
+  for (int ring = 0; ring < 12; ++ring) {
+    if (ring == 6) continue;
+    pieces.oruManager->PedrasNaMao(0, ring);
+    ASSERT_TRUE(RunToEnd(pieces.oruManager->ComerPedras(0)));
+    engine->RunFor(0.3, kFrame);
+    SCOPED_TRACE(testing::Message() << "after ring " << ring);
+    ExpectStoreSeedsApart(*world.stores[0]);
+  }
+  ASSERT_EQ(OruManager::SeedsIn(world.stores[0]).size(), 44u);
+  ASSERT_EQ(OruManager::SeedsIn(world.stores[1]).size(), 4u);
+  ExpectStoreSeedsApart(*world.stores[1]);
+  for (SceneObject* store : world.stores) {
+    const auto seeds = OruManager::SeedsIn(store);
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+      // At rest on its spot: on the floor or on the layer below.
+      EXPECT_NEAR(seeds[i]->localPosition.x, pieces.oruManager->storeSpots[i].x, 1e-4f);
+      EXPECT_NEAR(seeds[i]->localPosition.z, pieces.oruManager->storeSpots[i].z, 1e-4f);
+      EXPECT_NEAR(seeds[i]->WorldPosition().y - store->WorldPosition().y,
+                  pieces.oruManager->storeSpots[i].y * store->WorldScale().y, 1e-3f);
+      EXPECT_TRUE(seeds[i]->GetComponent<engine::RigidBody>()->IsSleeping());
+    }
+  }
+  EXPECT_EQ(pieces.oruManager->pedrascomids, 48);
 }
 
 TEST_F(PiecesSeeds, AllSeedsOfAPitGoToOneSpotInTheHand) {
