@@ -133,7 +133,9 @@ void CanvasRenderer::DrawSprite(SDL_Texture* texture, const WidgetEntry& entry, 
   int tw = 0, th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   float fill = image.filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
-  SDL_Color color{look.color.r, look.color.g, look.color.b, look.color.a};
+  // A picture keeps its own colours: the widget's colour is what shows while there is none, and
+  // only its opacity carries over.
+  SDL_Color color{255, 255, 255, look.color.a};
   if (image.filled && image.fillMethod == engine::Image::FillMethod::Radial && fill < 1) {
     // A fan of textured triangles from the centre, clockwise from the top.
     std::vector<SDL_FPoint> pie = Painter::Pie({0.5f, 0.5f}, 0.75f, 0.75f, -std::numbers::pi_v<float> / 2,
