@@ -70,6 +70,7 @@ int RunGame(std::vector<std::string> arguments) {
     session.WriteMatchChoice(options.choice);
     session.engine().LoadScene("Game");
   } else {
+    session.WriteSettings(options.choice);
     session.engine().LoadScene("Menu");
   }
   switch (frontEnd) {

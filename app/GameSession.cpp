@@ -98,6 +98,11 @@ void GameSession::WriteMatchChoice(const MatchChoice& choice) {
   prefs.SetInt(keys::kNumPlayer, choice.players == 2 ? 1 : 0);
   prefs.SetInt(keys::kGLevel, choice.level);
   prefs.SetInt(keys::kTutorial, 0);
+  WriteSettings(choice);
+}
+
+void GameSession::WriteSettings(const MatchChoice& choice) {
+  if (choice.faceToFace >= 0) engine_.preferences().SetInt(keys::kFaceToFace, choice.faceToFace);
 }
 
 }  // namespace tabuleiro::app

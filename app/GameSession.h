@@ -17,6 +17,8 @@ struct MatchChoice {
   int variant = 1;  // 0 Pia, 1 Seca, 2 Nuvi
   int players = 1;  // 1: against the computer, 2: two people on this device
   int level = 0;    // the computer's level, 0 to 2
+  // The setting for two people on one device: 1 face to face, 0 side by side; -1 keeps it.
+  int faceToFace = -1;
 };
 
 // Everything one run of the game needs: the data folder, the preference store, the HTTP client
@@ -40,6 +42,8 @@ class GameSession {
   files::DataFolder& dataFolder() { return folder_; }
 
   void WriteMatchChoice(const MatchChoice& choice);
+  // Only the settings the choice carries (those the menu does not ask for a match).
+  void WriteSettings(const MatchChoice& choice);
   // The game scene keeps its match in progress in the data folder and goes on with it at the next
   // start (scene::SavedMatch). Only the game itself does: scripted runs start afresh every time.
   void KeepMatchesInProgress();

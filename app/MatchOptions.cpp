@@ -12,6 +12,11 @@ bool MatchOptions::Read(ArgumentReader& reader, const std::string& argument) {
   } else if (argument == "--level") {
     choice.level = reader.IntValue(argument, 0, 2);
     choiceGiven = true;
+  } else if (argument == "--face-to-face") {
+    const std::string value = reader.Value(argument);
+    if (value != "on" && value != "off")
+      throw UsageError("--face-to-face takes on or off, not '" + value + "'");
+    choice.faceToFace = value == "on" ? 1 : 0;
   } else if (argument == "--data-dir") {
     dataDir = reader.Value(argument);
     if (dataDir.empty()) throw UsageError("--data-dir needs a folder");

@@ -56,6 +56,7 @@ Options:
   --variant pia|seca|nuvi the variant (default seca)
   --players 1|2           1: against the computer, 2: two people on one device (default 1)
   --level 0|1|2           the computer's level (default 0)
+  --face-to-face on|off   turn the far player's scoreboard to them (kept; default off)
   --data-dir DIR          the data folder (preferences, learned table, log)
   --seed N                seed of the random generator (default 1)
   --headless              accepted for clarity: the run never opens a window

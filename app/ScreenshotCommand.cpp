@@ -30,7 +30,7 @@ Options:
   --last-tap-seconds S    game seconds run after the last tap (default: as --tap-seconds), to
                           catch the last move under way after the others are over
   --size WxH              picture size in pixels (default 1920x1080)
-  --variant, --players, --level, --data-dir, --verbose   as for the game
+  --variant, --players, --level, --face-to-face, --data-dir, --verbose   as for the game
   --seed N                seed of the random generator (default 1)
   --help                  print this help
 )";

@@ -26,6 +26,8 @@ Options:
   --variant pia|seca|nuvi start a match of this variant (default seca)
   --players 1|2           1: against the computer (default), 2: two people on this device
   --level 0|1|2           the computer's level: beginner, amateur, semi-professional (default 0)
+  --face-to-face on|off   two people on this device sit face to face (a tablet between them): the
+                          far player's scoreboard is turned to them; kept (default off)
   --data-dir DIR          keep preferences and saved data in DIR instead of
                           $XDG_DATA_HOME/tabuleiro (or ~/.local/share/tabuleiro)
   --seed N                fix every random choice of the run (to reproduce a game)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/PitMarker.h"
 #include "core/PreferenceKeys.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
@@ -286,9 +287,9 @@ void Master::SetHealthBar(float h) {
 // --- Hints.
 
 void Master::CallHintMove() {
-  // The hint searches the scratch board: only for the local player, while it waits for a touch,
-  // so that no move or other search uses the scratch board meanwhile.
-  if (!pdJogar || fim || vez != 0 || IsRunning(kHintName) || !Modalidades) return;
+  // The hint searches the scratch board: only for a player on this device, while it waits for a
+  // touch, so that no move or other search uses the scratch board meanwhile.
+  if (!pdJogar || fim || !HintForPlayerToMove(engine()) || IsRunning(kHintName) || !Modalidades) return;
   switch (engine().preferences().GetInt(keys::kTipoJogo)) {
     case 0:
       PiaHint();
@@ -310,8 +311,9 @@ Routine Master::MoveHint() {
   auto* seca = Modalidades ? Modalidades->GetComponent<RegraSeca>() : nullptr;
   if (!ai || !seca) co_return;
   pdJogar = false;
+  // The search plays row 1: the player to move goes there, the local player by swapping the rows.
   cloneArrayInicial();
-  TrocarLado();
+  if (vez == 0) TrocarLado();
   VerifiCamposNotNull();
   co_await ai->JogadaAI();
   engine().log().Write("Campo: " + std::to_string(AiSecaMedio::idCampo));
@@ -325,9 +327,10 @@ Routine Master::MoveHint() {
 void Master::PiaHint() {
   auto* ai = Modalidades ? Modalidades->GetComponent<AiPiaMedio>() : nullptr;
   if (!ai) return;
-  // The search plays row 1, so the local player's row goes there; the pit it returns is theirs.
+  // The search plays row 1, so the player to move goes there (the local player by swapping the
+  // rows); the pit it returns is theirs.
   cloneArrayInicial();
-  TrocarLado();
+  if (vez == 0) TrocarLado();
   VerifiCamposNotNull();
   const int campo = ai->ChooseOnScratchBoard();
   cloneArrayInicial();

@@ -43,7 +43,7 @@ void PiaTutorial::NewGame() {
   iterchanged = true;
   Master::p2Play = false;
   if (RegraPia* rules = Rules())
-    for (int pit = 0; pit < 6; ++pit) PlacePitMarker(engine(), rules->pojo, pit);
+    for (int pit = 0; pit < 6; ++pit) PlacePitMarker(engine(), rules->pojo, 0, pit);
   Master::pdJogar = false;
 }
 

@@ -83,6 +83,10 @@ inline constexpr std::string_view kRestart = "restart";          // int
 
 // int: the animation speed of the settings, 0 normal, 1 fast, 2 instant.
 inline constexpr std::string_view kAnimationSpeed = "animationSpeed";
+// int: 1 when two people sharing the device sit face to face (a phone or a tablet flat between
+// them), so the far player's scoreboard reads from the far side; 0 (the default) when both read
+// from one side, as at a desktop monitor.
+inline constexpr std::string_view kFaceToFace = "faceToFace";
 
 // A per-variant key: the word, then the variant number in decimal ("level", 1 -> "level1").
 inline std::string PerVariant(std::string_view word, int variant) {

@@ -247,9 +247,9 @@ bool RegraPia::FimdoJogo() {
 void RegraPia::Tutorial(int seque) {
   Master::sugestao = seque;
   auto* pia = ModalidadeStatic ? ModalidadeStatic->GetComponent<RegraPia>() : nullptr;
-  if (!pia || Master::vez != 0) return;
+  if (!pia || !HintForPlayerToMove(pia->engine())) return;
   RemoveMarker();
-  posjogClone = PlacePitMarker(pia->engine(), pia->pojo, seque);
+  posjogClone = PlacePitMarker(pia->engine(), pia->pojo, Master::vez, seque);
 }
 
 }  // namespace tabuleiro

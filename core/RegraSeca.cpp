@@ -249,10 +249,12 @@ Routine RegraSeca::WaitPlayAI() {
 }
 
 void RegraSeca::SugestaoJogada(int campo) {
-  if (Master::vez != 0 || !ValidPit(0, campo) || !pojo.build || !engine().Find("0-" + std::to_string(campo)))
-    return;
+  // Over the pit of the player to move (the local player's, or either of two sharing the device).
+  if (!HintForPlayerToMove(engine()) || !ValidPit(Master::vez, campo) || !pojo.build) return;
+  engine::SceneObject* marker = PlacePitMarker(engine(), pojo, Master::vez, campo);
+  if (!marker) return;
   RemoveHintMarker();
-  posjogClone = PlacePitMarker(engine(), pojo, campo);
+  posjogClone = marker;
 }
 
 void RegraSeca::NewGame() {

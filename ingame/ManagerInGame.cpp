@@ -52,7 +52,9 @@ void ManagerInGame::Start() {
   if (prefs.GetInt(keys::kTutorial) == 2) StartRoutine(EnableBtnNext(), "EnableBtnNext");
   SetShown(panelLoadingMenu, false);
   engine().screen().keepAwake = true;
-  if (prefs.GetInt(keys::kNumPlayer) == 1) MirrorPlacarPlayerTwo();
+  // Two people on one device read the far scoreboard from the far side only when they sit face
+  // to face; at one monitor both read it the right way up.
+  if (prefs.GetInt(keys::kNumPlayer) == 1 && prefs.GetInt(keys::kFaceToFace) == 1) MirrorPlacarPlayerTwo();
   isPause = false;
   InfoPlayersOffline();
   StartRoutine(FindCoba(), "FindCoba");

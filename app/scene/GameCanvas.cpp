@@ -424,8 +424,10 @@ GameCanvas BuildGameCanvas(engine::Engine& engine, SceneObject& root) {
 
   const Parts parts = AddParts(canvasObject);
   parts.marks->canvas = &canvas;
-  // A hint is the computer opponent's choice for the player, so it is offered against the computer.
-  parts.hint.object->SetActive(ReadStoredInt(engine, keys::kNumPlayer, stored::kOpponent) == 0);
+  // A hint is the computer opponent's choice for the player to move: offered against the computer
+  // and to either of two people sharing the device.
+  const int numPlayer = ReadStoredInt(engine, keys::kNumPlayer, stored::kOpponent);
+  parts.hint.object->SetActive(numPlayer == 0 || numPlayer == 1);
   SetReferences(parts, manager, language, canvas);
   WireControls(parts, engine, manager, canvas);
 

@@ -137,6 +137,25 @@ TEST_F(SecaMatchFixture, TheHintMarksAPitOfTheLocalPlayerAndLeavesTheScratchBoar
   EXPECT_EQ(engine->Find("Anim(Clone)"), nullptr);
 }
 
+TEST_F(SecaMatchFixture, TwoPlayersOnOneDeviceGetTheHintOfThePlayerToMove) {
+  Start();  // two people on this device
+  ASSERT_TRUE(Play(0, 2));
+  ASSERT_EQ(Master::vez, 1);
+  Click(game.canvas.hintButton);
+  ASSERT_TRUE(engine->RunUntil([] { return RegraSeca::posjogClone != nullptr; }, 5, kFrame));
+  EXPECT_TRUE(Master::pdJogar);
+  for (int row = 0; row < 2; ++row)
+    for (int pit = 0; pit < 6; ++pit) EXPECT_EQ(Master::saveNumOru[row][pit], Master::numOru[row][pit]);
+  const int marked = AiSecaMedio::idCampo;
+  ASSERT_GE(marked, 0);
+  ASSERT_GT(Master::numOru[1][marked], 0);  // a pit the far player may play
+  const engine::Vec3 pit = engine->Find("1-" + std::to_string(marked))->WorldPosition();
+  EXPECT_FLOAT_EQ(RegraSeca::posjogClone->WorldPosition().x, pit.x);
+  EXPECT_FLOAT_EQ(RegraSeca::posjogClone->WorldPosition().z, pit.z);
+  ASSERT_TRUE(Play(1, marked));
+  EXPECT_EQ(RegraSeca::posjogClone, nullptr);
+}
+
 TEST_F(SecaMatchFixture, RestartingStartsAFreshMatch) {
   Start();
   ASSERT_TRUE(Play(0, 0));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -199,6 +200,31 @@ TEST_F(PiaMatchFixture, TheHintMarksTheLocalPlayersBestPitAndLeavesTheScratchBoa
   EXPECT_EQ(LiveBoard(), position.board);
 
   ASSERT_TRUE(Play(0, best));
+  EXPECT_EQ(RegraPia::posjogClone, nullptr);
+}
+
+TEST_F(PiaMatchFixture, TwoPlayersOnOneDeviceGetTheHintOfThePlayerToMove) {
+  prefs.SetInt(keys::kGLevel, 2);
+  Start();  // two people on this device
+  const Position position{{{{1, 2, 1, 0, 1, 1}, {1, 2, 9, 1, 1, 1}}}, 14, 13, 1};
+  SetPosition(position);
+  // The far player is row 1, the side the search plays: the board as it is.
+  SecaGrid board;
+  for (int row = 0; row < 2; ++row)
+    for (int k = 0; k < 6; ++k) board[row][k] = position.board[row][k];
+  const PiaSearchResult expected = PiaReferenceSearch().JogadaAI(board, 2);
+  ASSERT_GE(expected.melhores.count, 1);
+
+  Click(game.canvas.hintButton);
+  ASSERT_NE(RegraPia::posjogClone, nullptr);
+  const int marked = Master::sugestao;
+  EXPECT_NE(std::find(expected.melhores.begin(), expected.melhores.end(), marked), expected.melhores.end())
+      << marked;
+  const engine::Vec3 pit = engine->Find("1-" + std::to_string(marked))->WorldPosition();
+  EXPECT_FLOAT_EQ(RegraPia::posjogClone->WorldPosition().x, pit.x);
+  EXPECT_FLOAT_EQ(RegraPia::posjogClone->WorldPosition().z, pit.z);
+  EXPECT_TRUE(ScratchIsLive());
+  ASSERT_TRUE(Play(1, marked));
   EXPECT_EQ(RegraPia::posjogClone, nullptr);
 }
 

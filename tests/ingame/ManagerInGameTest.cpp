@@ -157,6 +157,7 @@ struct OpponentCase {
   int gLevel;
   const char* name;
   int level;
+  bool faceToFace;  // the setting for two people on one device
   bool mirrored;
 };
 
@@ -168,13 +169,14 @@ TEST_P(Opponent, SceneStartNamesTheOpponentAndTurnsTheSharedScoreboard) {
   prefs.SetInt(keys::kTutorial, c.tutorial);
   prefs.SetInt(keys::kGLevel, c.gLevel);
   prefs.SetString(keys::kP1Name, "Rui");
+  prefs.SetInt(keys::kFaceToFace, c.faceToFace ? 1 : 0);
   Start();
   EXPECT_EQ(prefs.GetString(keys::kNameAdvers), c.name);
   EXPECT_EQ(prefs.GetInt(keys::kLevelAdversario), c.level);
   EXPECT_EQ(prefs.GetString(keys::kCompleteName), "Rui");
   EXPECT_EQ(TextAt(canvas.canvasInGame->panelOpponent->Child(1)), c.name);
   EXPECT_TRUE(engine->screen().keepAwake);
-  EXPECT_EQ(Shown(canvas.hint), c.numPlayer == 0);
+  EXPECT_EQ(Shown(canvas.hint), c.numPlayer == 0 || c.numPlayer == 1);
 
   // Each of player 1's texts (six pit labels, name, level, what the level counts, store) is turned
   // half round, or none.
@@ -197,14 +199,16 @@ TEST_P(Opponent, SceneStartNamesTheOpponentAndTurnsTheSharedScoreboard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Opponent,
-                         ::testing::Values(OpponentCase{0, 0, 2, "Mr. Nuvi", 3, false},
-                                           OpponentCase{0, 0, 0, "Mr. Nuvi", 1, false},
-                                           OpponentCase{1, 0, 2, "Player 2", 1, true},
-                                           OpponentCase{3, 2, 1, "Mr. Nuvi", 2, false}),
+                         ::testing::Values(OpponentCase{0, 0, 2, "Mr. Nuvi", 3, true, false},
+                                           OpponentCase{0, 0, 0, "Mr. Nuvi", 1, false, false},
+                                           OpponentCase{1, 0, 2, "Player 2", 1, false, false},
+                                           OpponentCase{1, 0, 2, "Player 2", 1, true, true},
+                                           OpponentCase{3, 2, 1, "Mr. Nuvi", 2, false, false}),
                          [](const ::testing::TestParamInfo<OpponentCase>& param) {
                            return "numPlayer" + std::to_string(param.param.numPlayer) + "tutorial" +
                                   std::to_string(param.param.tutorial) + "gLevel" +
-                                  std::to_string(param.param.gLevel);
+                                  std::to_string(param.param.gLevel) +
+                                  (param.param.faceToFace ? "FaceToFace" : "");
                          });
 
 TEST_F(ManagerInGameTest, APlayerWithoutANameIsShownAsPlayerOne) {
