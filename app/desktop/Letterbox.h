@@ -2,12 +2,14 @@
 
 namespace tabuleiro::app::desktop {
 
-// Fits the 1920 x 1080 reference layout into an output of any size, keeping its proportions: the
-// largest 16:9 viewport centred in the output, bars on the two other sides.
+// Fits the reference layout, 1920 canvas units wide, into an output of any size. An output wider
+// than 16:9 shows the 1920 x 1080 layout centred, with bars left and right; a narrower one (4:3,
+// a portrait monitor) is filled from edge to edge by a taller canvas, 1920 wide and as tall as the
+// output's shape asks, which the scenes lay out to use (scene::ScreenLayout).
 class Letterbox {
  public:
   static constexpr float kCanvasWidth = 1920;
-  static constexpr float kCanvasHeight = 1080;
+  static constexpr float kCanvasHeight = 1080;  // the least canvas height
 
   Letterbox() = default;
   Letterbox(int outputWidth, int outputHeight);
@@ -19,6 +21,8 @@ class Letterbox {
   float height() const { return height_; }
   // Output pixels per canvas unit.
   float scale() const { return scale_; }
+  // The canvas height shown: 1080, or more for an output narrower than 16:9.
+  float canvasHeight() const { return height_ / scale_; }
 
   float ToOutputX(float canvasX) const { return x_ + canvasX * scale_; }
   float ToOutputY(float canvasY) const { return y_ + canvasY * scale_; }

@@ -9,6 +9,7 @@
 #include "app/desktop/DesktopFrontEnd.h"
 #include "app/desktop/FrameStats.h"
 #include "app/desktop/SdlPointers.h"
+#include "app/desktop/WindowFit.h"
 #include "platform/engine/Engine.h"
 
 namespace tabuleiro::app {
@@ -27,6 +28,21 @@ desktop::RendererPtr CreateRenderer(SDL_Window* window, bool vsync) {
   return desktop::RendererPtr(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
 }
 
+// The smallest window, landscape or portrait.
+constexpr desktop::WindowSize kLeast{360, 270};
+
+// Opens the window at a size that fits the screen it is on, in the screen's own orientation.
+void FitToScreen(SDL_Window* window, desktop::WindowSize wanted) {
+  SDL_Rect usable{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  desktop::WindowSize size = desktop::FitWindow(wanted, {usable.w, usable.h});
+  size = {std::max(size.width, kLeast.width), std::max(size.height, kLeast.height)};
+  SDL_SetWindowSize(window, size.width, size.height);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
 }  // namespace
 
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
@@ -40,14 +56,15 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     desktop::WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                               SDL_WINDOWPOS_CENTERED, std::max(options.width, 480),
-                                               std::max(options.height, 270), flags));
+                                               SDL_WINDOWPOS_CENTERED, std::max(options.width, kLeast.width),
+                                               std::max(options.height, kLeast.height), flags));
+    if (window && !options.fullscreen) FitToScreen(window.get(), {options.width, options.height});
     desktop::RendererPtr renderer = window ? CreateRenderer(window.get(), options.vsync) : nullptr;
     if (!renderer) {
       engine.log().Write(std::string("Cannot open the window: ") + SDL_GetError());
       status = 1;
     } else {
-      SDL_SetWindowMinimumSize(window.get(), 480, 270);
+      SDL_SetWindowMinimumSize(window.get(), kLeast.width, kLeast.height);
       SDL_RendererInfo info{};
       SDL_GetRendererInfo(renderer.get(), &info);
       // Without a synchronised present the loop paces itself to 60 frames a second.

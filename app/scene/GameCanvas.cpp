@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/scene/CanvasWidgets.h"
+#include "app/scene/ScreenLayout.h"
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
@@ -424,6 +425,13 @@ GameCanvas BuildGameCanvas(engine::Engine& engine, SceneObject& root) {
 
   const Parts parts = AddParts(canvasObject);
   parts.marks->canvas = &canvas;
+  // On a taller screen the scoreboards reach the edges and the cards move out to them.
+  auto& layout = canvasObject.AddComponent<ScreenLayout>();
+  layout.topStrips = {parts.top.root->FindDescendant("Moldura")};
+  layout.bottomStrips = {parts.bottom.root->FindDescendant("Moldura")};
+  layout.towardTop = {parts.top.root->FindDescendant("Vez"), parts.top.card.card};
+  layout.towardBottom = {parts.bottom.root->FindDescendant("Vez"), parts.bottom.card.card, parts.loop.object};
+  layout.marks = parts.marks;
   // A hint is the computer opponent's choice for the player to move: offered against the computer
   // and to either of two people sharing the device.
   const int numPlayer = ReadStoredInt(engine, keys::kNumPlayer, stored::kOpponent);
@@ -459,6 +467,7 @@ GameCanvas BuildGameCanvas(engine::Engine& engine, SceneObject& root) {
   built.panelDraw = parts.draw.panel;
   built.coba = parts.coba;
   built.moveMarks = parts.marks;
+  built.layout = canvasObject.GetComponent<ScreenLayout>();
   return built;
 }
 

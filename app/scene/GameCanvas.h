@@ -14,6 +14,9 @@ class Image;
 class SceneObject;
 }  // namespace engine
 }  // namespace tabuleiro
+namespace tabuleiro::scene {
+class ScreenLayout;
+}
 
 // The interface of the game scene on the 1920 x 1080 canvas (top-left origin, y down), laid over
 // the board that GameWorld.h places: its pits land at x = 476 + 193.5 k (row 0, left to right;
@@ -86,6 +89,7 @@ struct GameCanvas {
   engine::SceneObject* panelDraw = nullptr;
   engine::SceneObject* coba = nullptr;  // "Coba"
   MoveMarks* moveMarks = nullptr;       // "MoveMarks": the glue adds its sound
+  ScreenLayout* layout = nullptr;       // on "Canvas": the glue adds the camera
 };
 
 // Builds "ManagerGui" and "Canvas" under `root`, every component with its scene references set.

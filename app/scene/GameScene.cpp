@@ -7,6 +7,7 @@
 #include "app/scene/HintMarker.h"
 #include "app/scene/NuviScene.h"
 #include "app/scene/PlayOnShow.h"
+#include "app/scene/ScreenLayout.h"
 #include "backend/QueryManager.h"
 #include "core/Master.h"
 #include "core/RegraPia.h"
@@ -138,6 +139,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   WirePiaRules(*scene.regraPia, scene);
   WireSound(scene);
   if (scene.canvas.moveMarks) scene.canvas.moveMarks->sound = scene.world.soundInGame;
+  if (scene.canvas.layout) scene.canvas.layout->camera = scene.world.cameraAnimation;
   WireOpponent(*scene.aiSecaMedio, *scene.queryManager);
   WireNuvi(scene);
   return scene;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/scene/CanvasWidgets.h"
+#include "app/scene/ScreenLayout.h"
 #include "ingame/ManagerLanguageTutorial.h"
 #include "menu/LocalizedText.h"
 #include "menu/ManagerMenu.h"
@@ -503,6 +504,7 @@ MenuCanvas BuildMenuCanvas(SceneObject& root, const MenuComponents& components) 
   MenuCanvas built;
   SceneObject& canvas = root.AddChild("Canvas");
   canvas.AddComponent<engine::Canvas>();
+  canvas.AddComponent<ScreenLayout>();  // centred on a taller screen
   built.canvasObject = &canvas;
   Builder b{built.buttons};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -123,22 +124,35 @@ TEST_F(DesktopFrontEndTest, EscapePausesAndResumes) {
   EXPECT_FALSE(engine_.Find("Pause Menu")->activeSelf());
 }
 
-TEST_F(DesktopFrontEndTest, TheLayoutKeepsItsProportionsInAnyWindow) {
+TEST_F(DesktopFrontEndTest, TheLayoutFitsAnyWindowWithoutStretching) {
   struct Case {
     int width, height;
   };
-  for (Case c : {Case{1280, 720}, Case{900, 900}, Case{2000, 600}, Case{480, 270}}) {
+  for (Case c : {Case{1280, 720}, Case{900, 900}, Case{2000, 600}, Case{480, 270}, Case{600, 1000}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     Open(c.width, c.height);
     const Letterbox& box = frontEnd_->viewport();
-    EXPECT_NEAR(box.width() / box.height(), 16.0f / 9, 0.01f);
-    EXPECT_TRUE(box.width() == c.width || box.height() == c.height);
+    EXPECT_NEAR(box.scale(), std::min(c.width / 1920.0f, c.height / 1080.0f), 1e-3f);
     EXPECT_EQ(engine_.screen().width, static_cast<int>(box.width()));
-    // The pit sits at the same place of the 1920 x 1080 layout whatever the window: world x 0.224,
-    // z 0.32 seen 4.444 units wide.
+    EXPECT_EQ(engine_.screen().height, static_cast<int>(box.height()));
+    if (c.width * 1080 > c.height * 1920) {
+      // Wider than 16:9: the 1920 x 1080 layout, bars left and right.
+      EXPECT_NEAR(box.width() / box.height(), 16.0f / 9, 0.01f);
+      EXPECT_EQ(box.height(), c.height);
+      EXPECT_NEAR(box.canvasHeight(), 1080, 0.5f);
+    } else {
+      // 16:9 or narrower: the whole window, on a canvas 1920 wide and as tall as the window's shape.
+      EXPECT_EQ(box.width(), c.width);
+      EXPECT_EQ(box.height(), c.height);
+      EXPECT_NEAR(box.canvasHeight(), 1920.0f * c.height / c.width, 0.5f);
+    }
+    // The pit sits at the same place across the canvas whatever the window: world x 0.224 seen
+    // 4.444 units wide.
     SDL_FPoint pit = PointOf("1-2");
-    EXPECT_NEAR(box.ToCanvasX(pit.x), 960 + 0.224f / 4.444f * 1920, 1.5f);
-    EXPECT_NEAR(box.ToCanvasY(pit.y), 540 - 0.32f / 4.444f * 1920, 1.5f);
+    if (c.width * 1080 >= c.height * 1920) {
+      EXPECT_NEAR(box.ToCanvasX(pit.x), 960 + 0.224f / 4.444f * 1920, 1.5f);
+      EXPECT_NEAR(box.ToCanvasY(pit.y), 540 - 0.32f / 4.444f * 1920, 1.5f);
+    }
     int before = scene_.taps[8];
     Click(pit);
     EXPECT_EQ(scene_.taps[8], before + 1);

@@ -5,8 +5,12 @@
 
 namespace tabuleiro::tests {
 
-OffscreenGameScene::OffscreenGameScene(int numPlayer, std::uint64_t randomSeed, int tipoJogo)
-    : numPlayer_(numPlayer), tipoJogo_(tipoJogo), engine_({.preferences = &preferences_}, randomSeed) {}
+OffscreenGameScene::OffscreenGameScene(int numPlayer, std::uint64_t randomSeed, int tipoJogo, int width,
+                                       int height)
+    : numPlayer_(numPlayer),
+      tipoJogo_(tipoJogo),
+      engine_({.preferences = &preferences_}, randomSeed),
+      target_(width, height) {}
 
 void OffscreenGameScene::SetUp() {
   preferences_.SetInt(keys::kTipoJogo, tipoJogo_);

@@ -13,7 +13,7 @@
 
 namespace tabuleiro::tests {
 
-// The game scene "Game" in the desktop front end, offscreen at 1280x720: a match of `tipoJogo`
+// The game scene "Game" in the desktop front end, offscreen at 1280x720 unless given: a match of `tipoJogo`
 // (Seca unless given) at level 0, no tutorial, row 0 to move first, the board drawn in step with
 // the frames and no sound.
 class OffscreenGameScene : public ::testing::Test {
@@ -23,7 +23,8 @@ class OffscreenGameScene : public ::testing::Test {
 
  protected:
   // `numPlayer` as the preference stores it: 0 against the computer, 1 two people on one device.
-  OffscreenGameScene(int numPlayer, std::uint64_t randomSeed, int tipoJogo = 1);
+  OffscreenGameScene(int numPlayer, std::uint64_t randomSeed, int tipoJogo = 1, int width = kWidth,
+                     int height = kHeight);
 
   void SetUp() override;
   void TearDown() override { frontEnd_.reset(); }
@@ -38,7 +39,7 @@ class OffscreenGameScene : public ::testing::Test {
   const int tipoJogo_;
   preferences::MemoryPreferences preferences_;
   engine::Engine engine_;
-  app::desktop::OffscreenTarget target_{kWidth, kHeight};
+  app::desktop::OffscreenTarget target_;
   std::unique_ptr<app::desktop::DesktopFrontEnd> frontEnd_;
 };
 
