@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ struct ScreenshotOptions {
   double settleSeconds = 8;         // game run before the first tap (the opening camera and hands)
   double secondsPerTap = 10;        // run after each tap, for the move to play out
   double secondsAfterLastTap = -1;  // run after the last tap instead, when not negative
+  // Whether a tap on a pit is taken now; a pit's tap waits for it (game seconds, up to a limit).
+  std::function<bool()> pitTapTaken;
 };
 
 // 0 when the PNG was written; 1 otherwise (the reason on standard error).

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/TouchesTaken.h"
 #include "core/Master.h"
 #include "core/RulesNuvi.h"
 #include "opponents/AINuvi.h"
@@ -45,10 +46,7 @@ void NuviScriptedMatch::AfterFrame() {
 }
 
 bool NuviScriptedMatch::InputOpen() const {
-  const RulesNuvi* rules = Rules();
-  if (!rules || !rules->TakesTouches()) return false;
-  // Against the computer only player 0's turns wait for a tap.
-  return Master::vez == 0 || !Master::vsComputer;
+  return TouchesTaken(engine_);
 }
 
 }  // namespace tabuleiro::app

@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "app/MatchOptions.h"
 #include "app/PitName.h"
+#include "app/TouchesTaken.h"
 
 namespace tabuleiro::app {
 
@@ -22,9 +23,11 @@ Options:
   --out FILE.png          the picture to write
   --scene NAME            the scene to show (default Game; the scenes are listed below)
   --after-taps LIST       comma-separated object names tapped first, in order: pits ("0-3") or
-                          buttons ("ButtonPause"); each tap is followed by time for its move. A
-                          name the scene has no object for is a bad argument (status 2); one
-                          that is not shown when its turn comes ends the run with status 1
+                          buttons ("ButtonPause"); each tap is followed by time for its move,
+                          and a pit's tap waits until the game takes touches (the move before
+                          is over, a person is to move). A name the scene has no object for is
+                          a bad argument (status 2); one that is not shown when its turn comes,
+                          or a pit that is never taken, ends the run with status 1
   --tap-seconds S         game seconds run after each tap (default 10: the move is over; less
                           catches it under way)
   --last-tap-seconds S    game seconds run after the last tap (default: as --tap-seconds), to
@@ -106,7 +109,9 @@ int RunScreenshotCommand(std::vector<std::string> arguments) {
   if (!session.engine().scenes().Find(options.scene))
     throw UsageError("there is no scene '" + options.scene + "'; the scenes are: " + SceneList());
   session.WriteMatchChoice(match.choice);
-  return frontEnds.runScreenshot(session.engine(), options);
+  engine::Engine& engine = session.engine();
+  options.pitTapTaken = [&engine] { return TouchesTaken(engine); };
+  return frontEnds.runScreenshot(engine, options);
 }
 
 }  // namespace tabuleiro::app

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/TouchesTaken.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "core/RegraPia.h"
@@ -114,16 +115,7 @@ void ScriptedMatch::AnswerBubbles() {
 }
 
 bool ScriptedMatch::InputOpen() const {
-  if (!Master::pdJogar || Master::fim) return false;
-  // Against the computer input stays open on its turn, but no tap of a person is taken then.
-  if (Master::vsComputer && Master::vez != 0) return false;
-  // In a tutorial the opponent's moves come from its script.
-  if (engine_.preferences().GetInt(keys::kTutorial) != 0 && Master::vez != 0) return false;
-  // Input opens with the turn change, a moment before the move's routine has finished; the rules
-  // take the next touch only once it has.
-  const auto* seca = engine_.FindComponent<RegraSeca>();
-  const auto* pia = engine_.FindComponent<RegraPia>();
-  return !(seca && seca->IsRunning("MoverPedras")) && !(pia && pia->IsRunning("MoverPedras"));
+  return TouchesTaken(engine_);
 }
 
 }  // namespace tabuleiro::app

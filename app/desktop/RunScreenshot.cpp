@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/FrontEnd.h"
+#include "app/PitName.h"
 #include "app/desktop/DesktopFrontEnd.h"
 #include "app/desktop/OffscreenTarget.h"
 #include "platform/engine/Engine.h"
@@ -10,6 +11,8 @@ namespace tabuleiro::app {
 namespace {
 
 constexpr double kStep = 1.0 / 60;
+// Game seconds a pit's tap waits for the game to take it (a long move, the computer's turn).
+constexpr double kPatience = 300;
 
 void RunFrames(desktop::DesktopFrontEnd& frontEnd, double seconds) {
   for (double t = 0; t < seconds; t += kStep) frontEnd.Frame(kStep);
@@ -41,11 +44,23 @@ int RunScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
       std::cerr << "tabuleiro: --after-taps: the scene has no object named '" << name << "'\n";
       return 2;
     }
+    // A pit's tap waits, as a player would, until the game takes it: none is lost to a move that
+    // is still under way.
+    if (RingOfPitName(name) && options.pitTapTaken) {
+      double waited = 0;
+      for (; !options.pitTapTaken() && waited < kPatience; waited += kStep) frontEnd.Frame(kStep);
+      if (!options.pitTapTaken()) {
+        std::cerr << "tabuleiro: --after-taps: the game never took the tap on " << name << "\n";
+        return 1;
+      }
+      at = frontEnd.WindowPointOf(name);
+    }
     if (!at) {
       std::cerr << "tabuleiro: nothing shown is named '" << name << "'\n";
       return 1;
     }
     frontEnd.ClickAt(*at);
+    frontEnd.Frame(kStep);  // the frame that delivers the tap
     const bool last = i + 1 == options.taps.size();
     RunFrames(frontEnd,
               last && options.secondsAfterLastTap >= 0 ? options.secondsAfterLastTap : options.secondsPerTap);
