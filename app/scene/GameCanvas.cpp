@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/scene/CanvasWidgets.h"
+#include "app/scene/GameWorld.h"
 #include "app/scene/ScreenLayout.h"
+#include "app/scene/SeedSpots.h"
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
@@ -39,7 +41,8 @@ constexpr float kLabelHeight = 58;
 constexpr float kBottomLabelsY = 866;  // under the board's near edge (y 851)
 constexpr float kTopLabelsY = 156;     // over its far edge (y 229)
 constexpr float kPitY[2] = {678, 402};
-constexpr float kPitRadius = 76;
+constexpr float kPitRadiusOnCanvas = 76;
+constexpr float kPixelsPerBoardUnit = kPitStep / kPitSpacing;
 
 float PitCentreX(int row, int pit) {
   return row == 0 ? kPitX0 + kPitStep * pit : kPitX5 - kPitStep * pit;
@@ -250,7 +253,7 @@ struct Parts {
 
 // The marks that follow the moves: the "+N" of captures and the line that says why a touch played
 // nothing, between the two rows.
-MoveMarks& AddMoveMarks(SceneObject& canvas, const Placar& bottom, const Placar& top) {
+MoveMarks& AddMoveMarks(SceneObject& canvas) {
   SceneObject& group = ui::AddGroup(canvas, "MoveMarks");
   auto& marks = group.AddComponent<MoveMarks>();
   marks.notice = &ui::AddImage(group, "Aviso", {510, 497, 900, 86}, colour::kCard, 43);
@@ -265,10 +268,19 @@ MoveMarks& AddMoveMarks(SceneObject& canvas, const Placar& bottom, const Placar&
   }
   for (int ring = 0; ring < 12; ++ring) {
     const float x = PitCentreX(ring / 6, ring % 6), y = kPitY[ring / 6];
-    marks.pitRects[static_cast<std::size_t>(ring)] = {x - kPitRadius, y - kPitRadius, 2 * kPitRadius,
-                                                      2 * kPitRadius};
+    marks.pitRects[static_cast<std::size_t>(ring)] = {x - kPitRadiusOnCanvas, y - kPitRadiusOnCanvas,
+                                                      2 * kPitRadiusOnCanvas, 2 * kPitRadiusOnCanvas};
   }
-  marks.stores = {&WidgetOf(*bottom.card.store), &WidgetOf(*top.card.store)};
+  // The "+N" rises to where the seeds go: the player's store at its end of the board (see
+  // GameWorld.h), marked by a clear rectangle over it.
+  for (int player = 0; player < 2; ++player) {
+    const float x = 960 + (player == 0 ? 1 : -1) * kStoreX * kPixelsPerBoardUnit;
+    const Rect rect{x - kStoreHalfWidth * kPixelsPerBoardUnit, 540 - kStoreHalfLength * kPixelsPerBoardUnit,
+                    2 * kStoreHalfWidth * kPixelsPerBoardUnit, 2 * kStoreHalfLength * kPixelsPerBoardUnit};
+    SceneObject& store =
+        ui::AddImage(group, "Store" + std::to_string(player) + "OnBoard", rect, {0, 0, 0, 0});
+    marks.stores[static_cast<std::size_t>(player)] = &WidgetOf(store);
+  }
   return marks;
 }
 
@@ -285,7 +297,7 @@ Parts AddParts(SceneObject& canvas) {
   parts.loop = ui::AddButton(coba, "ButtonLoop", {1160, 958, 400, 96}, colour::kGold, "", 34);
   parts.loop.object->Child(0)->GetComponent<Text>()->color = colour::kCard;
   parts.loop.object->SetActive(false);
-  parts.marks = &AddMoveMarks(canvas, parts.bottom, parts.top);
+  parts.marks = &AddMoveMarks(canvas);
 
   // The Seca questions and the false fire.
   // Every question answers Yes and No in the same colours.
