@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Master.h"
+#include "core/PreferenceKeys.h"
 #include "core/RulesNuvi.h"
 #include "opponents/AINuvi.h"
 #include "platform/engine/Engine.h"
+#include "platform/preferences/Preferences.h"
 
 namespace tabuleiro::app {
 
@@ -32,6 +34,7 @@ bool NuviScriptedMatch::TapIgnored(int iteracoesBefore) const {
 
 // A move is reported once it and all it set off are done.
 void NuviScriptedMatch::AfterFrame() {
+  AnswerBubbles();
   const RulesNuvi* rules = Rules();
   if (!rules || !rules->Settled() || Master::iteracoes <= movesReported_) return;
   movesReported_ = Master::iteracoes;
@@ -47,8 +50,10 @@ void NuviScriptedMatch::AfterFrame() {
 bool NuviScriptedMatch::InputOpen() const {
   const RulesNuvi* rules = Rules();
   if (!rules || !rules->TakesTouches()) return false;
-  // Against the computer only player 0's turns wait for a tap.
-  return Master::vez == 0 || !Master::vsComputer;
+  // Against the computer, and in the tutorial, whose opponent follows its script, only player 0's
+  // turns wait for a tap.
+  const bool scriptedOpponent = engine_.preferences().GetInt(keys::kTutorial) != 0;
+  return Master::vez == 0 || !(Master::vsComputer || scriptedOpponent);
 }
 
 }  // namespace tabuleiro::app

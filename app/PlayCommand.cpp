@@ -10,7 +10,6 @@
 #include "app/NuviScriptedMatch.h"
 #include "app/PitName.h"
 #include "app/ScriptedMatch.h"
-#include "app/scene/MenuScene.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "platform/preferences/Preferences.h"
@@ -36,7 +35,7 @@ scene reached as {"scene":"Game"}. PATH is one of:
   offline,VARIANT,1,LEVEL   against the computer at LEVEL 0, 1 or 2 ("offline,seca,1,0")
   offline,VARIANT,2         two people on one device
   offline,again             the menu's bar that repeats the last offline choice
-  tutorial,pia|seca         the variant's tutorial: without --taps the marked pit is tapped each
+  tutorial,VARIANT          the variant's tutorial: without --taps the marked pit is tapped each
                             time, and each speech bubble is reported as {"bubble":N,"text":"..."}
                             and closed with its button
 
@@ -100,8 +99,6 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   if (!taps && !tutorial) throw UsageError("play needs --taps");
   if (menu && options.choiceGiven)
     throw UsageError("--menu chooses the match: leave out --variant, --players and --level");
-  if (tutorial && !scene::TutorialAvailable(menu->variant))
-    throw UsageError("only the pia and seca tutorials are in this version");
 
   GameSession session(options.dataDir, options.verbose, options.seed);
   if (menu) {
@@ -111,12 +108,16 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     session.WriteMatchChoice(options.choice);
     session.engine().LoadScene("Game");
   }
-  if (session.engine().preferences().GetInt(keys::kTipoJogo) == 2)
-    return NuviScriptedMatch(session.engine(), std::cout).Play(*taps);
+  // Without taps a tutorial taps the pit it marks.
+  const ScriptedRun::TapSource markedPit = []() -> std::optional<std::string> {
+    return PitNameOfRing(Master::sugestao);
+  };
+  if (session.engine().preferences().GetInt(keys::kTipoJogo) == 2) {
+    NuviScriptedMatch match(session.engine(), std::cout);
+    return taps ? match.Play(*taps) : match.Play(markedPit);
+  }
   ScriptedMatch match(session.engine(), std::cout);
-  if (!taps)
-    return match.Play([]() -> std::optional<std::string> { return "0-" + std::to_string(Master::sugestao); });
-  return match.Play(*taps);
+  return taps ? match.Play(*taps) : match.Play(markedPit);
 }
 
 }  // namespace tabuleiro::app

@@ -11,6 +11,7 @@
 #include "core/Master.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
+#include "core/RulesNuvi.h"
 #include "ingame/MoveMarks.h"
 #include "ingame/SoundInGame.h"
 #include "opponents/AiPiaMedio.h"
@@ -140,6 +141,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   if (scene.canvas.moveMarks) scene.canvas.moveMarks->sound = scene.world.soundInGame;
   WireOpponent(*scene.aiSecaMedio, *scene.queryManager);
   WireNuvi(scene);
+  scene.rulesNuvi->pojo = HintMarkerTemplate();
   return scene;
 }
 
