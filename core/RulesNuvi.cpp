@@ -6,6 +6,7 @@
 #include "core/ManagerMao.h"
 #include "core/ManagerPiece.h"
 #include "core/Master.h"
+#include "core/MatchRecorder.h"
 #include "core/NuviTutorial.h"
 #include "core/OruManager.h"
 #include "core/PreferenceKeys.h"
@@ -135,6 +136,8 @@ Routine RulesNuvi::PlayCoroutine(int indeceCasa) {
   co_await engine::WaitWhile([this] { return animando; });
   RemoveMarker();
   NuviTutorial* script = ScriptedTutorial();
+  if (auto* recorder = Manager ? Manager->GetComponent<MatchRecorder>() : nullptr)
+    recorder->Played(Master::vez, indeceCasa);
   ++Master::iteracoes;
   animando = true;
   Master::pdJogar = false;

@@ -9,6 +9,7 @@
 #include "app/scene/PlayOnShow.h"
 #include "backend/QueryManager.h"
 #include "core/Master.h"
+#include "core/MatchRecorder.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
 #include "core/RulesNuvi.h"
@@ -121,6 +122,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   scene.queryObject = &root.AddChild("QueryObject");
 
   scene.master = &scene.manager->AddComponent<Master>();
+  scene.manager->AddComponent<MatchRecorder>();
   scene.regraSeca = &scene.modalidades->AddComponent<RegraSeca>();
   scene.regraSeca->SetEnabled(false);  // Master enables the rules of the chosen variant
   scene.aiSecaMedio = &scene.modalidades->AddComponent<AiSecaMedio>();
