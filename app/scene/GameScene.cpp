@@ -10,6 +10,7 @@
 #include "backend/QueryManager.h"
 #include "core/Master.h"
 #include "core/MatchRecorder.h"
+#include "core/MatchUndo.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
 #include "core/RulesNuvi.h"
@@ -123,6 +124,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
 
   scene.master = &scene.manager->AddComponent<Master>();
   scene.manager->AddComponent<MatchRecorder>();
+  MatchUndo& undo = scene.manager->AddComponent<MatchUndo>();
   scene.regraSeca = &scene.modalidades->AddComponent<RegraSeca>();
   scene.regraSeca->SetEnabled(false);  // Master enables the rules of the chosen variant
   scene.aiSecaMedio = &scene.modalidades->AddComponent<AiSecaMedio>();
@@ -144,6 +146,8 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   WireOpponent(*scene.aiSecaMedio, *scene.queryManager);
   WireNuvi(scene);
   scene.rulesNuvi->pojo = HintMarkerTemplate();
+  undo.button = scene.canvas.undoButton;
+  OnClick(scene.canvas.undoButton, [&undo] { undo.Undo(); });
   return scene;
 }
 
