@@ -1,4 +1,5 @@
-// Undo in offline matches: the last move pair taken back, the match going on from there.
+// Undo and the hint control in offline matches: the last move pair taken back, the match going on
+// from there; a hint spends a tip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "app/GameSession.h"
 #include "app/NuviScriptedMatch.h"
 #include "app/ScriptedMatch.h"
+#include "core/HintCredits.h"
 #include "core/ManagerPiece.h"
 #include "core/Master.h"
 #include "core/MatchRecorder.h"
@@ -35,9 +37,9 @@ struct Position {
   bool operator==(const Position&) const = default;
 };
 
-class UndoTest : public ::testing::Test {
+class OfflineControlsTest : public ::testing::Test {
  protected:
-  UndoTest() : session(dir.Path(), false, 1) {}
+  OfflineControlsTest() : session(dir.Path(), false, 1) {}
 
   engine::Engine& engine() { return session.engine(); }
   void Load(int variant, int players) {
@@ -89,7 +91,7 @@ class UndoTest : public ::testing::Test {
   app::GameSession session;
 };
 
-TEST_F(UndoTest, TheLastMovePairIsTakenBackAndTheMatchGoesOnFromThere) {
+TEST_F(OfflineControlsTest, TheLastMovePairIsTakenBackAndTheMatchGoesOnFromThere) {
   struct Case {
     int variant;
     int players;
@@ -119,7 +121,34 @@ TEST_F(UndoTest, TheLastMovePairIsTakenBackAndTheMatchGoesOnFromThere) {
   }
 }
 
-TEST_F(UndoTest, ATutorialOffersNoUndo) {
+// The hint control of the same scene: it spends a tip, shows the tips left, and a new day on the
+// engine's real clock brings one more.
+TEST_F(OfflineControlsTest, TheHintControlSpendsATipAndANewDayBringsOneMore) {
+  // Tips last given on a day to come: the scene's start, on today's date, gives none; then the
+  // clock is set to that day.
+  constexpr int kDay = 40000;
+  engine().preferences().SetInt(keys::kTipsDay, kDay);
+  engine().preferences().SetInt(keys::kTips, 1);
+  Load(1, 0);
+  engine().FindComponent<HintCredits>()->epochAtStart = kDay * HintCredits::kSecondsPerDay + 3600;
+  engine().Step(kFrame);
+  engine::Button& hint = *engine().Find("ButtonHint")->GetComponent<engine::Button>();
+  auto label = [&] { return hint.object().GetComponentInChildren<engine::Text>()->text; };
+  EXPECT_EQ(label(), "?1");
+  ASSERT_TRUE(engine().RunUntil([] { return Master::pdJogar; }, 10, kFrame));
+  engine().QueueClick(hint);
+  ASSERT_TRUE(engine().RunUntil([&] { return engine().Find("Anim(Clone)") != nullptr; }, 30, kFrame));
+  engine().Step(kFrame);
+  EXPECT_EQ(label(), "?0");
+  EXPECT_FALSE(hint.interactable);
+  engine().Step(HintCredits::kSecondsPerDay);  // the virtual real clock runs into the next day
+  engine().Step(kFrame);
+  EXPECT_EQ(label(), "?1");
+  EXPECT_TRUE(hint.interactable);
+  EXPECT_EQ(engine().preferences().GetInt(keys::kTipsDay), kDay + 1);
+}
+
+TEST_F(OfflineControlsTest, ATutorialOffersNoUndo) {
   engine().preferences().SetInt(keys::kTipoJogo, 1);
   engine().preferences().SetInt(keys::kNumPlayer, 3);
   engine().preferences().SetInt(keys::kTutorial, 2);
