@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kMoveRoutine = "MoverPedras";
 constexpr int kNuvi = 2;
+constexpr const char* kHintMarkerName = "Anim(Clone)";
 
 template <typename T>
 T* RulesOn() {
@@ -140,6 +141,12 @@ void MatchUndo::Restore(const Snapshot& s) {
     }
   }
   RegraSeca::primeiroloop = s.primeiroloop;
+  // A hint shown for the position taken back no longer holds.
+  engine().ForEachObject([](engine::SceneObject& o) {
+    if (o.name() == kHintMarkerName && !o.destroyPending()) o.Destroy();
+  });
+  RegraSeca::posjogClone = nullptr;
+  RegraPia::posjogClone = nullptr;
   if (auto* pieces = object().GetComponent<ManagerPiece>()) pieces->ResetSementes();
   if (Master::managerInGame) Master::managerInGame->ShowVez(Master::vez);
   if (!nuvi) Master::pdJogar = true;
