@@ -11,6 +11,7 @@
 #include "app/InterruptGuard.h"
 #include "app/MatchOptions.h"
 #include "app/PlayCommand.h"
+#include "app/ReplayCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SearchCommand.h"
 #include "app/TrainCommand.h"
@@ -85,6 +86,7 @@ int RunGame(std::vector<std::string> arguments) {
 
 int RunCommand(const std::string& command, std::vector<std::string> arguments) {
   if (command == "play") return RunPlayCommand(std::move(arguments));
+  if (command == "replay") return RunReplayCommand(std::move(arguments));
   if (command == "screenshot") return RunScreenshotCommand(std::move(arguments));
   if (command == "search") return RunSearchCommand(std::move(arguments));
   if (command == "bench") return RunBenchCommand(std::move(arguments));

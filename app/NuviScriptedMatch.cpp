@@ -7,6 +7,7 @@
 #include "core/RulesNuvi.h"
 #include "opponents/AINuvi.h"
 #include "platform/engine/Engine.h"
+#include "platform/preferences/Preferences.h"
 
 namespace tabuleiro::app {
 
@@ -33,6 +34,7 @@ bool NuviScriptedMatch::TapIgnored(int iteracoesBefore) const {
 
 // A move is reported once it and all it set off are done.
 void NuviScriptedMatch::AfterFrame() {
+  AnswerBubbles();
   const RulesNuvi* rules = Rules();
   if (!rules || !rules->Settled() || Master::iteracoes <= movesReported_) return;
   movesReported_ = Master::iteracoes;

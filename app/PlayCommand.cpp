@@ -9,8 +9,8 @@
 #include "app/MenuScript.h"
 #include "app/NuviScriptedMatch.h"
 #include "app/PitName.h"
+#include "app/RecordFile.h"
 #include "app/ScriptedMatch.h"
-#include "app/scene/MenuScene.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "platform/preferences/Preferences.h"
@@ -21,6 +21,7 @@ namespace {
 
 constexpr const char* kUsage = R"(Usage: tabuleiro play [--headless] --taps R-P,R-P,... [OPTIONS]
        tabuleiro play [--headless] --menu PATH [--taps R-P,R-P,...] [OPTIONS]
+       tabuleiro play [--headless] --record FILE [OPTIONS]
 
 Plays a match by taps with no window, as fast as the engine can run, and prints one JSON line per
 completed move: {"move":N,"vez":V,"board":[12 counts],"captured":[C0,C1]}, then
@@ -36,7 +37,7 @@ scene reached as {"scene":"Game"}. PATH is one of:
   offline,VARIANT,1,LEVEL   against the computer at LEVEL 0, 1 or 2 ("offline,seca,1,0")
   offline,VARIANT,2         two people on one device
   offline,again             the menu's bar that repeats the last offline choice
-  tutorial,pia|seca         the variant's tutorial: without --taps the marked pit is tapped each
+  tutorial,VARIANT          the variant's tutorial: without --taps the marked pit is tapped each
                             time, and each speech bubble is reported as {"bubble":N,"text":"..."}
                             and closed with its button
 
@@ -49,8 +50,13 @@ move's line comes once the move and all it set off (the sweep and the next round
 done: {"move":N,"vez":V,"board":[12 counts by ring index],"captured":[C0,C1],"round":R,
 "conquista":C}, where N counts the match's moves across rounds and C is the pits player 0 owns.
 
+With --record the set-up (variant, players, level, who moves first) and the taps come from a match
+record (see `tabuleiro replay --help`): against the computer only the player's taps, and the
+computer chooses its moves again; with two players all of them.
+
 Options:
   --taps LIST             the taps, comma-separated (at least one)
+  --record FILE           the set-up and the taps of a match record
   --menu PATH             start the match from the main menu (above) instead of the three options
                           below
   --variant pia|seca|nuvi the variant (default seca)
@@ -82,6 +88,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   options.seed = 1;
   std::optional<std::vector<std::string>> taps;
   std::optional<MenuScript::Path> menu;
+  std::optional<MatchRecord> record;
   while (!reader.Done()) {
     std::string argument = reader.Next();
     if (argument == "--help" || argument == "-h") {
@@ -93,31 +100,47 @@ int RunPlayCommand(std::vector<std::string> arguments) {
       taps = ParseTaps(reader.Value(argument));
     } else if (argument == "--menu") {
       menu = MenuScript::Parse(reader.Value(argument));
+    } else if (argument == "--record") {
+      try {
+        record = ReadRecordFile(reader.Value(argument));
+      } catch (const RecordFileError& error) {
+        std::cerr << "tabuleiro play: " << error.what() << "\n";
+        return 1;
+      }
     } else if (argument != "--headless") {
       ArgumentReader::Unknown(argument);
     }
   }
+  if (record && (taps || menu || options.choiceGiven))
+    throw UsageError(
+        "--record sets the match up and its taps: leave out --taps, --menu, --variant, --players, --level");
+  if (record) taps = PersonTaps(*record);
   const bool tutorial = menu && menu->scene == "Tutorial";
   if (!taps && !tutorial) throw UsageError("play needs --taps");
   if (menu && options.choiceGiven)
     throw UsageError("--menu chooses the match: leave out --variant, --players and --level");
-  if (tutorial && !scene::TutorialAvailable(menu->variant))
-    throw UsageError("only the pia and seca tutorials are in this version");
 
   GameSession session(options.dataDir, options.verbose, options.seed);
   if (menu) {
     session.engine().LoadScene("Menu");
     if (!MenuScript(session.engine(), std::cout).Run(*menu)) return 1;
+  } else if (record) {
+    WriteRecordSetUp(session.engine(), *record, record->players);
+    session.engine().LoadScene("Game");
   } else {
     session.WriteMatchChoice(options.choice);
     session.engine().LoadScene("Game");
   }
-  if (session.engine().preferences().GetInt(keys::kTipoJogo) == 2)
-    return NuviScriptedMatch(session.engine(), std::cout).Play(*taps);
+  // Without taps a tutorial taps the pit it marks.
+  const ScriptedRun::TapSource markedPit = []() -> std::optional<std::string> {
+    return PitNameOfRing(Master::sugestao);
+  };
+  if (session.engine().preferences().GetInt(keys::kTipoJogo) == 2) {
+    NuviScriptedMatch match(session.engine(), std::cout);
+    return taps ? match.Play(*taps) : match.Play(markedPit);
+  }
   ScriptedMatch match(session.engine(), std::cout);
-  if (!taps)
-    return match.Play([]() -> std::optional<std::string> { return "0-" + std::to_string(Master::sugestao); });
-  return match.Play(*taps);
+  return taps ? match.Play(*taps) : match.Play(markedPit);
 }
 
 }  // namespace tabuleiro::app

@@ -90,30 +90,6 @@ void ScriptedMatch::AnswerPanels() {
   }
 }
 
-void ScriptedMatch::AnswerBubbles() {
-  if (answeredBubble_ && answeredBubble_->activeInHierarchy()) return;
-  answeredBubble_ = nullptr;
-  for (int number = 0;; ++number) {
-    engine::SceneObject* bubble = engine_.Find("Balao" + std::to_string(number));
-    if (!bubble) return;
-    if (!bubble->activeInHierarchy()) continue;
-    engine::SceneObject* control = bubble->FindDescendant("ButtonBubble" + std::to_string(number));
-    auto* button = control ? control->GetComponent<engine::Button>() : nullptr;
-    // The first bubble's button comes after a moment.
-    if (!button || !button->interactable || !control->activeInHierarchy()) return;
-    std::string text;
-    for (const auto& child : bubble->children()) {
-      const auto* widget = child->GetComponent<engine::Text>();
-      if (widget && child->activeSelf() && !widget->text.empty() && child.get() != control)
-        text = widget->text;
-    }
-    engine_.QueueClick(*button);
-    answeredBubble_ = bubble;
-    out_ << Json{{"bubble", number}, {"text", text}}.dump() << '\n';
-    return;
-  }
-}
-
 bool ScriptedMatch::InputOpen() const {
   return TouchesTaken(engine_);
 }

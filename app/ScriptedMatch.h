@@ -27,14 +27,11 @@ class ScriptedMatch : public ScriptedRun {
 
   void ReportMoves();
   void AnswerPanels();
-  // A tutorial's speech bubble: reported with its text in the shown language, then closed.
-  void AnswerBubbles();
 
   int movesReported_ = 0;
   int iteracoesSeen_ = 0;
   bool falseFireReported_ = false;
   engine::SceneObject* answeredPanel_ = nullptr;
-  engine::SceneObject* answeredBubble_ = nullptr;
 };
 
 }  // namespace tabuleiro::app

@@ -8,6 +8,7 @@
 
 namespace tabuleiro::engine {
 class Engine;
+class SceneObject;
 }  // namespace tabuleiro::engine
 
 namespace tabuleiro::app {
@@ -45,6 +46,8 @@ class ScriptedRun {
   virtual bool TapIgnored(int iteracoesBefore) const = 0;
 
   bool Shown(const char* name) const;
+  // A tutorial's speech bubble: reported with its text in the shown language, then closed.
+  void AnswerBubbles();
 
   engine::Engine& engine_;
   std::ostream& out_;
@@ -62,7 +65,8 @@ class ScriptedRun {
   // "win", "lose" or "draw" when a result panel is shown; empty otherwise.
   std::string ShownResult() const;
 
-  std::string result_;  // the result line, once the run is over
+  std::string result_;                             // the result line, once the run is over
+  engine::SceneObject* answeredBubble_ = nullptr;  // the bubble closed last, until it is gone
 };
 
 }  // namespace tabuleiro::app

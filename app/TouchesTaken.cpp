@@ -14,8 +14,10 @@ bool TouchesTaken(engine::Engine& engine) {
   if (engine.preferences().GetInt(keys::kTipoJogo) == 2) {
     const auto* rules = engine.FindComponent<RulesNuvi>();
     if (!rules || !rules->TakesTouches()) return false;
-    // Against the computer only player 0's turns wait for a tap.
-    return Master::vez == 0 || !Master::vsComputer;
+    // Against the computer, and in the tutorial, whose opponent follows its script, only player 0's
+    // turns wait for a tap.
+    const bool scriptedOpponent = engine.preferences().GetInt(keys::kTutorial) != 0;
+    return Master::vez == 0 || !(Master::vsComputer || scriptedOpponent);
   }
   if (!Master::pdJogar || Master::fim) return false;
   // Against the computer input stays open on its turn, but no tap of a person is taken then.

@@ -40,6 +40,7 @@ Options:
 
 Commands (each has --help):
   play        a scripted match: taps from the command line, one JSON line per move
+  replay      play a match record back, headless or move by move in the terminal
   screenshot  render a scene to a PNG file without a display
   search      the computer opponent's choice for a position, as JSON
   bench       search a fixed set of positions and print a node count

@@ -287,18 +287,23 @@ void Master::SetHealthBar(float h) {
 // --- Hints.
 
 void Master::CallHintMove() {
+  StartHint();
+}
+
+bool Master::StartHint() {
   // The hint searches the scratch board: only for a player on this device, while it waits for a
   // touch, so that no move or other search uses the scratch board meanwhile.
-  if (!pdJogar || fim || !HintForPlayerToMove(engine()) || IsRunning(kHintName) || !Modalidades) return;
+  if (!pdJogar || fim || !HintForPlayerToMove(engine()) || IsRunning(kHintName) || !Modalidades) return false;
   switch (engine().preferences().GetInt(keys::kTipoJogo)) {
     case 0:
       PiaHint();
-      return;
+      return true;
     case 1:
-      if (Modalidades->GetComponent<AiSecaMedio>()) StartRoutine(MoveHint(), kHintName);
-      return;
+      if (!Modalidades->GetComponent<AiSecaMedio>()) return false;
+      StartRoutine(MoveHint(), kHintName);
+      return true;
     default:
-      return;  // Nuvi has no hint
+      return false;  // Nuvi has no hint
   }
 }
 
@@ -342,17 +347,8 @@ void Master::PiaHint() {
 void Master::Sugestao() {
   preferences::Preferences& prefs = engine().preferences();
   const int tips = prefs.GetInt(keys::kTips);
-  if (tips <= 0 || vez != 0) return;
-  if (prefs.GetInt(keys::kTipoJogo) == 0) {
-    if (!pdJogar || fim || !Modalidades) return;
-    PiaHint();
-    prefs.SetInt(keys::kTips, tips - 1);
-    return;
-  }
-  // The Seca hint is the opponent's search on the swapped board, as for the hint control.
-  if (prefs.GetInt(keys::kTipoJogo) != 1 || !pdJogar || fim || IsRunning(kHintName)) return;
-  StartRoutine(MoveHint(), kHintName);
-  prefs.SetInt(keys::kTips, tips - 1);
+  // A tip is spent only on a hint actually given.
+  if (tips > 0 && StartHint()) prefs.SetInt(keys::kTips, tips - 1);
 }
 
 }  // namespace tabuleiro

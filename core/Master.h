@@ -98,6 +98,7 @@ class Master : public engine::Component {
   void Sugestao();
   // Pia: marks the local player's best pit, searched with the rows swapped.
   void PiaHint();
+  bool StartHint();  // whether a hint was started
 
   // --- End of match: totals, winner, counters, and online points, levels and coins.
   static void PontuacaoTotal();

@@ -6,6 +6,7 @@
 
 #include "backend/QueryManager.h"
 #include "core/Master.h"
+#include "core/MatchRecorder.h"
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
 #include "core/Saturating.h"
@@ -49,9 +50,11 @@ int BasePoints(int total) {
   return 32;
 }
 
-void ShowResult() {
+// The result screen, and the match's record kept.
+void ShowResult(engine::Engine* engine) {
   if (auto* canvas = Master::CanvasStatic ? Master::CanvasStatic->GetComponent<CanvasInGame>() : nullptr)
     canvas->TelaResultado();
+  if (auto* recorder = engine ? engine->FindComponent<MatchRecorder>() : nullptr) recorder->MatchOver();
 }
 
 }  // namespace
@@ -85,7 +88,7 @@ void Master::PontuacaoTotal() {
   }
   Vencedor();
   fim = true;
-  ShowResult();
+  ShowResult(SceneEngine());
   if (!multiplayerstatic) {
     if (QueryManager* query = Query()) {
       query->SetJogoCompleto(1);
@@ -97,7 +100,7 @@ void Master::PontuacaoTotal() {
 void Master::Cover() {
   Vencedor();
   fim = true;
-  ShowResult();
+  ShowResult(SceneEngine());
   preferences::Preferences* prefs = Store();
   if (prefs && prefs->GetInt(keys::kTutorial) != 0) prefs->SetInt(keys::kPrimeiroTutorial, 0);
 }

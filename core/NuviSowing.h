@@ -69,6 +69,8 @@ class NuviLiveMove {
   bool roundOver() const { return roundOver_; }
   bool stoppedAtLimit() const { return stoppedAtLimit_; }
   int lifts() const { return lifts_; }
+  // Seeds still in the hand after the last step.
+  int inHand() const { return hand_; }
 
  private:
   void Capture(int ring, int player, NuviEvent& event);

@@ -39,8 +39,10 @@ inline constexpr std::string_view kMoeda = "Moeda";             // int: coin bal
 inline constexpr std::string_view kSemente = "Semente";         // int: seeds for chat phrase packs
 inline constexpr std::string_view kPontosPorTrocar = "Pontos";  // int: points waiting to become coins
 inline constexpr std::string_view kTips = "Tips";               // int: hint credits
-inline constexpr std::string_view kSementes = "Sementes";       // int: seed counter of the menu
-inline constexpr std::string_view kLevelPartilha = "Level";     // int: level quoted by the level-up share
+inline constexpr std::string_view kTipsDay =
+    "tipsDay";  // int: the day (since 1970, UTC) tips were last given
+inline constexpr std::string_view kSementes = "Sementes";    // int: seed counter of the menu
+inline constexpr std::string_view kLevelPartilha = "Level";  // int: level quoted by the level-up share
 inline constexpr std::string_view kJogofinalizado =
     "jogofinalizado";  // int: outcome of the last online match
 inline constexpr std::string_view kPrimeiroTutorial = "PrimeiroTutorial";  // int

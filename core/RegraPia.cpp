@@ -4,6 +4,7 @@
 
 #include "core/ManagerMao.h"
 #include "core/Master.h"
+#include "core/MatchRecorder.h"
 #include "core/OruManager.h"
 #include "core/PiaSowing.h"
 #include "core/PiaTutorial.h"
@@ -125,6 +126,8 @@ Routine RegraPia::MoverPedras(int idCampo, int idPlayer) {
     Master::VerifiCamposNotNull();
     co_return;
   }
+  if (auto* recorder = Manager ? Manager->GetComponent<MatchRecorder>() : nullptr)
+    recorder->Played(idPlayer, idCampo + 6 * idPlayer);
   podeMover = false;
   Master::p2Play = true;
   const int mao = Master::vez;

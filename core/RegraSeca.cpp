@@ -4,6 +4,7 @@
 
 #include "core/ManagerMao.h"
 #include "core/Master.h"
+#include "core/MatchRecorder.h"
 #include "core/OruManager.h"
 #include "core/PitMarker.h"
 #include "core/PreferenceKeys.h"
@@ -132,6 +133,8 @@ void RegraSeca::jogar(int pl, int camp) {
 
 Routine RegraSeca::MoverPedras(int idCampo, int idPlayer) {
   const preferences::Preferences& prefs = engine().preferences();
+  if (auto* recorder = Manager ? Manager->GetComponent<MatchRecorder>() : nullptr)
+    recorder->Played(idPlayer, idCampo + 6 * idPlayer);
   fogfals = false;
   Master::sivez = idPlayer;
   // The simulation starts from the live board, which the scratch board equals between moves.

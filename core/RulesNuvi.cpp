@@ -6,6 +6,8 @@
 #include "core/ManagerMao.h"
 #include "core/ManagerPiece.h"
 #include "core/Master.h"
+#include "core/MatchRecorder.h"
+#include "core/NuviTutorial.h"
 #include "core/OruManager.h"
 #include "core/PreferenceKeys.h"
 #include "ingame/CanvasInGame.h"
@@ -29,6 +31,7 @@ int RulesNuvi::cloneconquista = 6;
 int RulesNuvi::cloneboardSeeds = 48;
 int RulesNuvi::boardSeeds = 48;
 SceneObject* RulesNuvi::ModalidadeStatic = nullptr;
+SceneObject* RulesNuvi::posjogClone = nullptr;
 
 namespace {
 
@@ -51,11 +54,14 @@ bool ValidPit(int row, int pit) {
 }  // namespace
 
 RulesNuvi::~RulesNuvi() {
+  // The class-wide copies outlive the scene; never leave them pointing into a freed one.
   if (ModalidadeStatic == Modalidades) ModalidadeStatic = nullptr;
+  posjogClone = nullptr;
 }
 
 void RulesNuvi::Awake() {
   ModalidadeStatic = Modalidades;
+  posjogClone = nullptr;
 }
 
 void RulesNuvi::Start() {
@@ -70,6 +76,14 @@ ManagerMao* RulesNuvi::Hands() const {
 }
 CanvasInGame* RulesNuvi::Canvas() const {
   return CanvasObject ? CanvasObject->GetComponent<CanvasInGame>() : nullptr;
+}
+NuviTutorial* RulesNuvi::ScriptedTutorial() const {
+  auto* tutorial = object().GetComponent<NuviTutorial>();
+  return tutorial && tutorial->Running() ? tutorial : nullptr;
+}
+void RulesNuvi::RemoveMarker() {
+  if (posjogClone && !posjogClone->destroyPending()) posjogClone->Destroy();
+  posjogClone = nullptr;
 }
 void RulesNuvi::ShowPit(int ring) {
   if (CanvasInGame* canvas = Canvas()) canvas->Atualizar_Campo(ring / 6, ring % 6, valores[ring]);
@@ -94,7 +108,8 @@ bool RulesNuvi::Settled() const {
 }
 
 bool RulesNuvi::TakesTouches() const {
-  return started_ && !Master::fim && Settled();
+  const NuviTutorial* tutorial = ScriptedTutorial();
+  return started_ && !Master::fim && Settled() && !(tutorial && tutorial->HoldsTouches());
 }
 
 void RulesNuvi::ValidarJogada(int pla, int campo) {
@@ -103,6 +118,8 @@ void RulesNuvi::ValidarJogada(int pla, int campo) {
   // Nothing is taken while a move is shown, from the sweep until the next board is ready, or
   // while the match is paused.
   if (!TakesTouches() || Master::Paused() || valores[r] == 0) return;
+  // In the tutorial only the scripted pit is played.
+  if (ScriptedTutorial() && r != Master::sugestao) return;
   if (Master::vez == 0 && pertenceplayer(r)) {
     Jogar(r);
   } else if (Master::vez == 1 && !pertenceplayer(r) && !Master::vsComputer && !Multiplayer) {
@@ -117,6 +134,10 @@ void RulesNuvi::Jogar(int i) {
 
 Routine RulesNuvi::PlayCoroutine(int indeceCasa) {
   co_await engine::WaitWhile([this] { return animando; });
+  RemoveMarker();
+  NuviTutorial* script = ScriptedTutorial();
+  if (auto* recorder = Manager ? Manager->GetComponent<MatchRecorder>() : nullptr)
+    recorder->Played(Master::vez, indeceCasa);
   ++Master::iteracoes;
   animando = true;
   Master::pdJogar = false;
@@ -132,12 +153,15 @@ Routine RulesNuvi::PlayCoroutine(int indeceCasa) {
         if (ManagerMao* hands = Hands()) co_await hands->MoverMao(mover, row, pit, 0);
         if (OruManager* oru = Seeds()) oru->PedrasNaMao(mover, event.ring);
         ShowPit(event.ring);
+        if (script) script->SeedsTaken(move.lifts() > 1);
         break;
       case NuviEvent::Kind::Sow:
         if (ManagerMao* hands = Hands()) co_await hands->MoverMao(mover, row, pit, 1);
         if (OruManager* oru = Seeds()) co_await oru->PedraNoCampo(mover, event.ring);
         if (soundGame) soundGame->PlayDeixarPedra();
         ShowPit(event.ring);
+        if (script && valores[event.ring] == 4 && !move.roundOver())
+          script->MadeFour(move.inHand() == 0, ownership.OwnedByPlayer0(event.ring));
         break;
       case NuviEvent::Kind::Capture:
         co_await CapturarPedras(event.player, event.ring, false);
@@ -146,6 +170,7 @@ Routine RulesNuvi::PlayCoroutine(int indeceCasa) {
         break;
       case NuviEvent::Kind::LastFour:
         ShowStore(event.player);
+        if (script) script->LastFour();
         StartRoutine(LimparTabuleiro(event.player), "LimparTabuleiro");
         break;
     }
@@ -154,19 +179,21 @@ Routine RulesNuvi::PlayCoroutine(int indeceCasa) {
     engine().log().Write("Nuvi: the move from " + std::to_string(indeceCasa) + " stopped at the lift limit");
   if (ManagerMao* hands = Hands()) co_await hands->ResetPosition(mover);
   if (boardSeeds > 4) {
+    const bool again = CamposVazio(1 - mover);
     if (mover == 0) {
-      if (CamposVazio(1)) {
+      if (again) {
         OpenTurnAgain();
       } else {
         Master::DefinirVezPia();
         StartRoutine(JogadaAI(), kComputerRoutine);
       }
-    } else if (CamposVazio(0)) {
+    } else if (again) {
       OpenTurnAgain();
       StartRoutine(JogadaAI(), kComputerRoutine);
     } else {
       Master::DefinirVezPia();
     }
+    if (script) script->AfterMove(mover, again);
   }
   animando = false;
 }
@@ -223,6 +250,7 @@ Routine RulesNuvi::NextRound() {
     co_return;
   }
   if (c == 12) {
+    if (NuviTutorial* script = ScriptedTutorial()) co_await script->MatchWon();
     EndMatch(36, 12);
     co_return;
   }
@@ -233,8 +261,10 @@ Routine RulesNuvi::NextRound() {
   prefs.SetInt(keys::kFirstPlayer, player);
   seeds = {0, 0};
   boardSeeds = 48;
-  // The match goes on: the new round's board keeps the match's move count.
-  const int moves = Master::iteracoes;
+  // The match goes on: the new round's board keeps the match's move count, or in the tutorial
+  // goes on with the round's part of the script.
+  NuviTutorial* script = ScriptedTutorial();
+  const int moves = script ? script->RoundStartMove(round) : Master::iteracoes;
   if (auto* master = Manager ? Manager->GetComponent<Master>() : nullptr) master->InicializarCampo();
   Master::iteracoes = moves;
   Master::fim = true;  // until the ownership of the new round is in place
@@ -248,6 +278,7 @@ Routine RulesNuvi::NextRound() {
   co_await WaitForSecondsRealtime{kBeforeNextRoundBanner};
   StartRoutine(ShowRound(), "ShowRound");
   if (Master::vez == 1 && Master::vsComputer) StartRoutine(WaitToPlay(), "WaitToPlay");
+  if (script) script->NewRound(round);
 }
 
 Routine RulesNuvi::ShowRound() {
@@ -310,7 +341,11 @@ void RulesNuvi::NewGame() {
   }
   cloneconquista = 6;
   InserirCampos();
-  clonevalores = valores;
+  if (NuviTutorial* script = ScriptedTutorial()) {
+    script->NewGame();
+  } else {
+    clonevalores = valores;
+  }
   player = engine().preferences().GetInt(keys::kFirstPlayer);
   animando = false;
   betweenRounds_ = false;

@@ -5,6 +5,7 @@
 #include "core/NuviSowing.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 
 namespace tabuleiro::engine {
@@ -16,6 +17,7 @@ namespace tabuleiro {
 class CanvasInGame;
 class ManagerLanguageInGame;
 class ManagerMao;
+class NuviTutorial;
 class OruManager;
 class SoundInGame;
 
@@ -41,6 +43,7 @@ class RulesNuvi : public engine::Component {
   engine::Text* roundText = nullptr;           // the banner's text
   ManagerLanguageInGame* offlineLanguage = nullptr;
   bool Multiplayer = false;
+  engine::Template pojo;  // the tutorial's pit marker
 
   // --- Match state.
   NuviBoard valores{};         // seeds per ring index
@@ -54,6 +57,7 @@ class RulesNuvi : public engine::Component {
   static int cloneboardSeeds;
   static int boardSeeds;
   static engine::SceneObject* ModalidadeStatic;
+  static engine::SceneObject* posjogClone;  // the tutorial marker shown now
 
   void Awake() override;
   void Start() override;
@@ -76,6 +80,7 @@ class RulesNuvi : public engine::Component {
   void InserirCampos();
   void PutColor();
   static bool pertenceplayer(int r);
+  void RemoveMarker();
 
   // No move, sweep or change of round is under way: the board is as the counts say.
   bool Settled() const;
@@ -86,6 +91,8 @@ class RulesNuvi : public engine::Component {
   OruManager* Seeds() const;
   ManagerMao* Hands() const;
   CanvasInGame* Canvas() const;
+  // The scripted tutorial when this match is the Nuvi tutorial, else nullptr.
+  NuviTutorial* ScriptedTutorial() const;
   void ShowPit(int ring);
   void ShowStore(int pl);
   // Input for the player to move again, without a turn change.

@@ -242,7 +242,7 @@ PauseMenu AddPauseMenu(SceneObject& canvas) {
 struct Parts {
   Placar bottom, top;
   SceneObject* coba = nullptr;
-  ui::ButtonParts pause, hint, loop;
+  ui::ButtonParts pause, hint, undo, loop;
   Question won, lost, offer, refused, fogoFalso, confirmRestart, confirmExit;
   engine::Button* offerClose = nullptr;
   PauseMenu pauseMenu;
@@ -294,6 +294,7 @@ Parts AddParts(SceneObject& canvas) {
   parts.coba = &coba;
   parts.pause = AddRoundButton(coba, "ButtonPause", {44, 420, 104, 104}, "II");
   parts.hint = AddRoundButton(coba, std::string(panel::kButtonHint), {44, 556, 104, 104}, "?");
+  parts.undo = AddRoundButton(coba, "ButtonUndo", {44, 692, 104, 104}, "<");
   parts.loop = ui::AddButton(coba, "ButtonLoop", {1160, 958, 400, 96}, colour::kGold, "", 34);
   parts.loop.object->Child(0)->GetComponent<Text>()->color = colour::kCard;
   parts.loop.object->SetActive(false);
@@ -468,6 +469,7 @@ GameCanvas BuildGameCanvas(engine::Engine& engine, SceneObject& root) {
   built.fogoFalsoContinue = parts.fogoFalso.buttons[0];
   built.hint = parts.hint.object;
   built.hintButton = parts.hint.button;
+  built.undoButton = parts.undo.button;
   built.bar = {parts.bottom.card.clock, parts.top.card.clock};
   built.confirmRestart = {parts.confirmRestart.panel, parts.confirmRestart.buttons[0],
                           parts.confirmRestart.buttons[1]};

@@ -76,6 +76,7 @@ struct GameCanvas {
   // The hint control, shown against the computer ("numPlayer" 0): the glue adds Master.CallHintMove.
   engine::SceneObject* hint = nullptr;
   engine::Button* hintButton = nullptr;
+  engine::Button* undoButton = nullptr;  // takes the last move pair back
   // Master.bar: the turn-clock bars of player 0 and player 1 (filled, hidden offline).
   std::array<engine::Image*, 2> bar{};
 

@@ -1,5 +1,6 @@
 #include "app/scene/GameScene.h"
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -9,9 +10,13 @@
 #include "app/scene/PlayOnShow.h"
 #include "app/scene/ScreenLayout.h"
 #include "backend/QueryManager.h"
+#include "core/HintCredits.h"
 #include "core/Master.h"
+#include "core/MatchRecorder.h"
+#include "core/MatchUndo.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
+#include "core/RulesNuvi.h"
 #include "ingame/MoveMarks.h"
 #include "ingame/SoundInGame.h"
 #include "opponents/AiPiaMedio.h"
@@ -76,7 +81,8 @@ void WireMaster(Master& master, const GameScene& scene) {
   master.Modalidades = scene.modalidades;
   master.multiplayer = false;
   master.bar = scene.canvas.bar;
-  OnClick(scene.canvas.hintButton, [&master] { master.CallHintMove(); });
+  // A hint spends a tip.
+  OnClick(scene.canvas.hintButton, [&master] { master.CallSugestao(); });
 }
 
 void ForEachButton(engine::SceneObject& object, const std::function<void(engine::Button&)>& visit) {
@@ -121,6 +127,13 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   scene.queryObject = &root.AddChild("QueryObject");
 
   scene.master = &scene.manager->AddComponent<Master>();
+  scene.manager->AddComponent<MatchRecorder>();
+  MatchUndo& undo = scene.manager->AddComponent<MatchUndo>();
+  HintCredits& tips = scene.manager->AddComponent<HintCredits>();
+  tips.epochAtStart =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count() -
+      static_cast<std::int64_t>(engine.time().realtime);
   scene.regraSeca = &scene.modalidades->AddComponent<RegraSeca>();
   scene.regraSeca->SetEnabled(false);  // Master enables the rules of the chosen variant
   scene.aiSecaMedio = &scene.modalidades->AddComponent<AiSecaMedio>();
@@ -142,6 +155,12 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   if (scene.canvas.layout) scene.canvas.layout->camera = scene.world.cameraAnimation;
   WireOpponent(*scene.aiSecaMedio, *scene.queryManager);
   WireNuvi(scene);
+  scene.rulesNuvi->pojo = HintMarkerTemplate();
+  undo.button = scene.canvas.undoButton;
+  tips.button = scene.canvas.hintButton;
+  if (scene.canvas.hintButton)
+    tips.label = scene.canvas.hintButton->object().GetComponentInChildren<engine::Text>();
+  OnClick(scene.canvas.undoButton, [&undo] { undo.Undo(); });
   return scene;
 }
 

@@ -10,6 +10,7 @@
 #include "menu/ManagerMenu.h"
 #include "menu/ManagerMenuLanguage.h"
 #include "menu/ManagerSoundMenu.h"
+#include "menu/RecentMatches.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
@@ -343,6 +344,9 @@ SceneObject& AddProfileMenu(Builder& b, SceneObject& menus) {
   bar->fillAmount = 0;
   ui::AddText(profile, "Pontos", {600, 310, 780, 48}, "", 34, colour::kMuted);
   for (int m = 0; m < 3; ++m) AddStatistics(b, profile, m);
+  SceneObject& recent = ui::AddText(profile, "LastMatches", {420, 650, 1140, 50}, "", 30, colour::kMuted,
+                                    false, Text::Align::Left);
+  recent.AddComponent<RecentMatches>().list = recent.GetComponent<Text>();
   return profile;
 }
 
@@ -515,6 +519,8 @@ MenuCanvas BuildMenuCanvas(SceneObject& root, const MenuComponents& components) 
   const Offline offline = AddOfflineMenu(b, menus);
   const Rank rank = AddRankMenu(b, menus);
   SceneObject& profile = AddProfileMenu(b, menus);
+  if (auto* recent = profile.FindDescendant("LastMatches")->GetComponent<RecentMatches>())
+    recent->language = &language;
   SceneObject& tutorial = AddTutorialMenu(b, menus);
   SceneObject* languageEntry = nullptr;
   SceneObject& settings = AddSettingsMenu(b, menus, languageEntry);

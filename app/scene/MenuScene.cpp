@@ -213,7 +213,7 @@ bool VariantPlayable(int variant) {
 }
 
 bool TutorialAvailable(int variant) {
-  return variant == 0 || variant == 1;
+  return variant >= 0 && variant <= 2;
 }
 
 MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {

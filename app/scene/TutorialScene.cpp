@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/scene/CanvasWidgets.h"
+#include "core/NuviTutorial.h"
 #include "core/PiaTutorial.h"
 #include "core/PreferenceKeys.h"
 #include "core/SecaTutorial.h"
@@ -79,6 +80,8 @@ void WireBubbles(TutorialScene& scene, engine::Engine& engine) {
         if (engine.timeScale() == 0) pia->ChangeScale();
         pia->PdJogar();
       };
+    } else if (NuviTutorial* nuvi = scene.nuviTutorial) {
+      goOn = [nuvi, i] { nuvi->BubbleClosed(static_cast<int>(i)); };
     }
     ButtonOf(*bubble, static_cast<int>(i))->AddListener([bubble, goOn] {
       bubble->SetActive(false);
@@ -114,11 +117,17 @@ void WireInGame(const TutorialScene& scene) {
 TutorialScene BuildTutorialScene(engine::Engine& engine, SceneObject& root) {
   TutorialScene scene;
   scene.game = BuildGameScene(engine, root);
-  const bool pia = ReadStoredInt(engine, keys::kTipoJogo, stored::kVariant) == 0;
+  const int variant = ReadStoredInt(engine, keys::kTipoJogo, stored::kVariant);
   std::size_t bubbleCount = SecaTutorial::casosbalao.size();
-  if (pia) {
+  const char* bubbleTexts = "TutorialSecaBubbles";
+  if (variant == 0) {
     scene.piaTutorial = &scene.game.modalidades->AddComponent<PiaTutorial>();
     bubbleCount = PiaTutorial::casosbalao.size();
+    bubbleTexts = "TutorialPiaBubbles";
+  } else if (variant == 2) {
+    scene.nuviTutorial = &scene.game.modalidades->AddComponent<NuviTutorial>();
+    bubbleCount = NuviTutorial::kStepCount;
+    bubbleTexts = "TutorialNuviBubbles";
   } else {
     scene.secaTutorial = &scene.game.modalidades->AddComponent<SecaTutorial>();
   }
@@ -128,13 +137,16 @@ TutorialScene BuildTutorialScene(engine::Engine& engine, SceneObject& root) {
   // The dimmer darkens the board but lets the touch on the marked pit through.
   scene.dimmer->AddComponent<engine::CanvasGroup>().blocksTaps = false;
   scene.dimmer->SetActive(false);
-  const LanguageDocument texts = LanguageDocument::Load(pia ? "TutorialPiaBubbles" : "TutorialSecaBubbles",
-                                                        engine.services().dataFolder, &engine.log());
+  const LanguageDocument texts =
+      LanguageDocument::Load(bubbleTexts, engine.services().dataFolder, &engine.log());
   for (int i = 0; i < static_cast<int>(bubbleCount); ++i)
     scene.bubbles.push_back(&AddBubble(canvas, i, texts));
   if (scene.piaTutorial) {
     scene.piaTutorial->balao = scene.bubbles;
     scene.piaTutorial->panelFundo = scene.dimmer;
+  } else if (scene.nuviTutorial) {
+    scene.nuviTutorial->balao = scene.bubbles;
+    scene.nuviTutorial->panelFundo = scene.dimmer;
   } else {
     scene.secaTutorial->balao = scene.bubbles;
     scene.secaTutorial->panelFundo = scene.dimmer;

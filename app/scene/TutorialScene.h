@@ -6,6 +6,7 @@
 
 namespace tabuleiro {
 class ManagerBubble;
+class NuviTutorial;
 class PiaTutorial;
 class SecaTutorial;
 }  // namespace tabuleiro
@@ -19,8 +20,9 @@ inline constexpr const char* kTutorialSceneName = "Tutorial";
 
 struct TutorialScene {
   GameScene game;
-  SecaTutorial* secaTutorial = nullptr;  // one of the two, by the variant
+  SecaTutorial* secaTutorial = nullptr;  // one of the three, by the variant
   PiaTutorial* piaTutorial = nullptr;
+  NuviTutorial* nuviTutorial = nullptr;
   ManagerBubble* managerBubble = nullptr;
   std::vector<engine::SceneObject*> bubbles;  // "Balao0", ... in the order they are shown
   engine::SceneObject* dimmer = nullptr;      // "PanelFundo"

@@ -72,7 +72,8 @@ TEST_F(SecaMatchFixture, StoppingTheClockKeepsTheBarWhereItIs) {
 TEST_F(SecaMatchFixture, ATipIsSpentOnAHintAndNoneIsGivenWithoutTips) {
   prefs.SetInt(keys::kNumPlayer, 0);
   Start();
-  game.master->CallSugestao();  // no tips yet
+  prefs.SetInt(keys::kTips, 0);  // the first start's tips are spent
+  game.master->CallSugestao();
   engine->RunFor(1, kFrame);
   EXPECT_EQ(RegraSeca::posjogClone, nullptr);
 

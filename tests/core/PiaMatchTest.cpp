@@ -230,8 +230,8 @@ TEST_F(PiaMatchFixture, TwoPlayersOnOneDeviceGetTheHintOfThePlayerToMove) {
 
 TEST_F(PiaMatchFixture, ATipSpendsOneAndMarksTheSamePit) {
   prefs.SetInt(keys::kGLevel, 2);
-  prefs.SetInt(keys::kTips, 2);
   Start();
+  prefs.SetInt(keys::kTips, 2);  // whatever the first start gave
   SetPosition({{{{1, 2, 1, 0, 1, 1}, {1, 2, 9, 1, 1, 1}}}, 14, 13, 0});
   game.master->CallSugestao();
   ASSERT_NE(RegraPia::posjogClone, nullptr);

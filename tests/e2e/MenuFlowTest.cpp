@@ -8,6 +8,8 @@
 
 #include "app/GameSession.h"
 #include "app/MenuScript.h"
+#include "app/NuviScriptedMatch.h"
+#include "app/PitName.h"
 #include "app/ScriptedMatch.h"
 #include "app/terminal/TerminalFrontEnd.h"
 #include "core/Master.h"
@@ -105,6 +107,76 @@ TEST_F(MenuFlowTest, ThePiaTutorialLetsTheScriptedOpponentOpenAndEndsWithItsSixB
   ASSERT_TRUE(ClickInto("PanelWin", "ButtonExit", "Menu"));
   engine().Step(kFrame);
   EXPECT_EQ(prefs().GetInt(keys::kTipoJogo), 1);
+}
+
+TEST_F(MenuFlowTest, TheNuviTutorialPlaysItsThreeRoundsWithElevenBubblesInOrderAndTheChoicesComeBack) {
+  prefs().SetString(keys::kIdLanguage, "Portugues");
+  prefs().SetInt(keys::kTipoJogo, 0);
+  prefs().SetInt(keys::kNumPlayer, 0);
+  prefs().SetInt(keys::kGLevel, 1);
+  engine().LoadScene("Menu");
+  ASSERT_TRUE(Reach("tutorial,nuvi")) << out.str();
+  EXPECT_EQ(prefs().GetInt(keys::kTutorial), 3);
+  EXPECT_FALSE(Master::vsComputer);
+  // The player's six pits are marked while the welcome speaks.
+  int markers = 0;
+  engine().ForEachObject([&](engine::SceneObject& o) { markers += o.name() == "Anim(Clone)"; });
+  EXPECT_EQ(markers, 6);
+  app::NuviScriptedMatch match(engine(), out);
+  ASSERT_EQ(match.Play([]() -> std::optional<std::string> { return app::PitNameOfRing(Master::sugestao); }),
+            0);
+
+  const std::vector<std::string> bubbles = Lines("{\"bubble\":");
+  ASSERT_EQ(bubbles.size(), 11u) << out.str();
+  for (std::size_t i = 0; i < bubbles.size(); ++i)
+    EXPECT_TRUE(bubbles[i].starts_with("{\"bubble\":" + std::to_string(i) + ",")) << bubbles[i];
+  EXPECT_NE(bubbles[0].find("Bem-vindo ao Nuvi"), std::string::npos);
+  // Every scripted move is played: the opponent's by the script, the player's on the marked pit.
+  const std::vector<std::string> moves = Lines("{\"move\":");
+  ASSERT_EQ(moves.size(), 47u) << out.str();
+  EXPECT_TRUE(Lines("{\"skipped\"").empty()) << out.str();
+  EXPECT_NE(moves[15].find("\"round\":2,\"conquista\":9"), std::string::npos) << moves[15];
+  EXPECT_NE(moves[33].find("\"round\":3,\"conquista\":10"), std::string::npos) << moves[33];
+  EXPECT_EQ(Lines("{\"result\"").back(), "{\"result\":{\"totals\":[36,12],\"panel\":\"win\"}}");
+  EXPECT_EQ(engine().timeScale(), 1);
+
+  ASSERT_TRUE(ClickInto("PanelWin", "ButtonExit", "Menu"));
+  engine().Step(kFrame);
+  EXPECT_EQ(prefs().GetInt(keys::kTipoJogo), 0);
+  EXPECT_EQ(prefs().GetInt(keys::kNumPlayer), 0);
+  EXPECT_EQ(prefs().GetInt(keys::kGLevel), 1);
+}
+
+TEST_F(MenuFlowTest, TheWayBackFromANuviTutorialStepThatStoppedTheGameLeadsToTheMenu) {
+  prefs().SetInt(keys::kTipoJogo, 1);
+  prefs().SetInt(keys::kNumPlayer, 1);
+  engine().LoadScene("Menu");
+  ASSERT_TRUE(Reach("tutorial,nuvi")) << out.str();
+  auto click = [&](const std::string& panel, const std::string& button) {
+    engine::SceneObject* object = engine().Find(panel)->FindDescendant(button);
+    engine().QueueClick(*object->GetComponent<engine::Button>());
+    engine().Step(kFrame);
+  };
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        auto* button =
+            engine().Find("Balao0")->FindDescendant("ButtonBubble0")->GetComponent<engine::Button>();
+        return button->interactable && button->object().activeInHierarchy();
+      },
+      10, kFrame));
+  click("Balao0", "ButtonBubble0");
+  // The opponent's first lift stops the game under the second bubble.
+  ASSERT_TRUE(engine().RunUntil([&] { return engine().Find("Balao1")->activeSelf(); }, 10, kFrame));
+  EXPECT_EQ(engine().timeScale(), 0);
+  click("Canvas", "ButtonPause");
+  EXPECT_FALSE(engine().Find("Balao1")->activeSelf());
+  click("PanelPauseMenu", "ButtonExit");
+  click("PanelConfirmExit", "ButtonYes");
+  ASSERT_TRUE(engine().RunUntil([&] { return engine().sceneName() == "Menu"; }, 10, kFrame));
+  engine().Step(kFrame);
+  EXPECT_EQ(engine().timeScale(), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kTipoJogo), 1);
+  EXPECT_EQ(prefs().GetInt(keys::kNumPlayer), 1);
 }
 
 TEST_F(MenuFlowTest, FromTheMenuToAMatchBackAndAgainByTheShortcut) {
@@ -218,7 +290,7 @@ TEST(PlayCommandMenu, BadMenuPathsGetAMessageAndStatusTwo) {
   const std::string data = " --data-dir " + dir.Path().string();
   for (const char* arguments :
        {"play --menu online --taps 0-1", "play --menu offline,seca --taps 0-1",
-        "play --menu offline,seca,1,3 --taps 0-1", "play --menu tutorial,nuvi", "play --menu offline,seca,2",
+        "play --menu offline,seca,1,3 --taps 0-1", "play --menu offline,seca,2",
         "play --menu tutorial,xadrez", "play --menu offline,seca,2 --players 2 --taps 0-1", "play --menu"}) {
     SCOPED_TRACE(arguments);
     const tests::Outcome run = tests::RunTabuleiro(arguments + data, true);

@@ -292,7 +292,8 @@ TEST_F(ManagerInGameTest, EveryButtonIsWired) {
   Start();
   engine->ForEachObject([&](engine::SceneObject& object) {
     const auto* button = object.GetComponent<engine::Button>();
-    if (!button || button == canvas.hintButton) return;
+    // The hint and undo controls are wired by the game scene, to Master and MatchUndo.
+    if (!button || button == canvas.hintButton || button == canvas.undoButton) return;
     EXPECT_FALSE(button->onClick.empty()) << object.name() << " under " << object.parent()->name();
   });
 }

@@ -162,7 +162,8 @@ TEST_F(MenuOfflineTest, ATutorialKeepsTheChoicesAndTheMenuGivesThemBack) {
   Press("ButtonPlayOffline");
   Press("ButtonTutorials");
   EXPECT_EQ(TextOf("Titulo"), "Tutorial");
-  EXPECT_FALSE(Object("ButtonLearnNuvi").GetComponent<engine::Button>()->interactable);  // no script yet
+  for (const char* learn : {"ButtonLearnPia", "ButtonLearnSeca", "ButtonLearnNuvi"})
+    EXPECT_TRUE(Object(learn).GetComponent<engine::Button>()->interactable) << learn;
   Press("ButtonLearnSeca");
   for (int page = 0; page < 3; ++page) Press("ButtonTutorialNext");
   Press("ButtonTutorialPlay");
@@ -208,6 +209,29 @@ TEST_F(MenuOfflineTest, TheSecaIntroductionTurnsItsPagesToTheClosingOne) {
   Press("ButtonTutorialInfoClose");
   EXPECT_FALSE(Shown("Menu8"));
   EXPECT_TRUE(Shown("Menu4"));
+  EXPECT_FALSE(engine->log().Contains("no text"));
+}
+
+TEST_F(MenuOfflineTest, TheNuviIntroductionClosesOnItsFourthPageWithBothTextsAndThePlayButtonBelow) {
+  prefs.SetString(keys::kIdLanguage, "English");
+  Start();
+  Press("ButtonPlayOffline");
+  Press("ButtonTutorials");
+  Press("ButtonLearnNuvi");
+  EXPECT_EQ(TextBelow("Upper", "Text").rfind("Nuvi is played", 0), 0u);
+  for (int page = 0; page < 4; ++page) {
+    EXPECT_FALSE(Shown("ButtonTutorialPlayLower")) << page;
+    Press("ButtonTutorialNext");
+  }
+  EXPECT_TRUE(Shown("InfoPages"));
+  EXPECT_FALSE(Shown("InfoClosing"));
+  EXPECT_EQ(TextBelow("Upper", "Text").rfind("Whoever ends a round owning all twelve", 0), 0u);
+  EXPECT_EQ(TextBelow("Lower", "Text").rfind("Ready for a match", 0), 0u);
+  EXPECT_FALSE(Object("Lower").FindDescendant("Picture")->activeInHierarchy());
+  EXPECT_TRUE(Shown("ButtonTutorialPlayLower"));
+  Press("ButtonTutorialPlayLower");
+  EXPECT_EQ(prefs.GetInt(keys::kTutorial), 3);
+  EXPECT_EQ(prefs.GetInt(keys::kFirstPlayer), 1);
   EXPECT_FALSE(engine->log().Contains("no text"));
 }
 

@@ -1,4 +1,5 @@
 #include "app/scene/AnimationSpeed.h"
+#include "core/MatchRecord.h"
 #include "core/PreferenceKeys.h"
 #include "menu/ManagerMenu.h"
 #include "menu/ManagerMenuLanguage.h"
@@ -31,6 +32,21 @@ TEST_F(MenuProfileTest, TheLevelBarRunsFromThePreviousThresholdToTheNext) {
     EXPECT_FLOAT_EQ(Fill("BarraPontos"), c.fill) << c.points;
     EXPECT_EQ(TextOf("Pontos"), std::to_string(c.points) + "/" + std::to_string(c.threshold));
   }
+}
+
+TEST_F(MenuProfileTest, TheProfileListsTheLastMatchesAndLeavesADamagedRecordOut) {
+  MatchRecord record;
+  for (int variant = 0; variant < 3; ++variant) {
+    record.variant = variant;
+    record.totals = {20 + variant, 28 - variant};
+    ASSERT_TRUE(MatchRecord::Save(dataFolder, record));
+  }
+  ASSERT_TRUE(dataFolder.WriteTextAtomically("record-000002.json", "{\"version\":1,"));
+  Start();
+  Press("ButtonProfile");
+  EXPECT_EQ(TextOf("LastMatches"), "Last matches:  Nuvi 22-26  \xC2\xB7  Pia 20-28");
+  EXPECT_TRUE(engine->log().Contains("record-000002.json is left out"));
+  EXPECT_EQ(*dataFolder.ReadText("record-000002.json"), "{\"version\":1,");
 }
 
 TEST_F(MenuProfileTest, TheProfileShowsTheCountsOfTheChosenVariant) {
