@@ -13,6 +13,7 @@
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
 #include "ingame/MoveMarks.h"
+#include "ingame/PanelLayout.h"
 #include "ingame/PanelParts.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -119,6 +120,36 @@ int OwnerShownBy(const engine::SceneObject* label) {
   return -1;
 }
 
+// The shown result panel of the canvas, nullptr when none is.
+const engine::SceneObject* ShownResult(const CanvasInGame* canvas) {
+  if (canvas == nullptr) return nullptr;
+  for (const engine::SceneObject* shown : canvas->ResultPanels())
+    if (shown != nullptr && shown->activeInHierarchy()) return shown;
+  return nullptr;
+}
+
+std::string PartText(const engine::SceneObject* object) {
+  const engine::Text* text = TextOf(object);
+  return text != nullptr ? text->text : std::string();
+}
+
+MatchView::Result ReadResult(const engine::SceneObject& shown) {
+  MatchView::Result result;
+  result.caption = PartText(shown.FindDescendant(panel::kCaption));
+  result.how = PartText(shown.FindDescendant(panel::kHow));
+  const engine::SceneObject* blocks = shown.FindDescendant(panel::kBlocks);
+  if (blocks == nullptr) return result;
+  for (int p = 0; p < 2; ++p) {
+    const engine::SceneObject* block = blocks->Child(p == 0 ? 0 : 2);
+    if (block == nullptr) continue;
+    result.names[p] = PartText(block->Child(panel::kBlockName));
+    result.levels[p] = PartText(block->Child(panel::kBlockPicture));
+    result.totals[p] = PartText(block->Child(panel::kBlockTotal));
+  }
+  if (const engine::SceneObject* middle = blocks->Child(1)) result.variant = PartText(middle->Child(0));
+  return result;
+}
+
 }  // namespace
 
 std::string MatchView::PitWords(int ring) {
@@ -186,6 +217,8 @@ MatchView MatchView::Read(const engine::Engine& engine) {
   // Texts of the shown panels (the scoreboards are shown above) and the buttons that can be used.
   desktop::WidgetList widgets = desktop::WidgetList::Collect(engine, {});
   MarkCoveredPits(engine, widgets, view.pits);
+  const engine::SceneObject* result = ShownResult(canvas);
+  if (result != nullptr) view.result = ReadResult(*result);
   for (const desktop::WidgetEntry& entry : widgets.entries()) {
     const engine::SceneObject& object = entry.widget->object();
     // The scoreboards and the move marks are told above.
@@ -205,7 +238,7 @@ MatchView MatchView::Read(const engine::Engine& engine) {
       continue;
     }
     const auto* text = dynamic_cast<const engine::Text*>(entry.widget);
-    if (text == nullptr || text->text.empty()) continue;
+    if (text == nullptr || text->text.empty() || Below(object, result)) continue;
     // A text under another panel (the pause menu under a question) is not what the player reads.
     const desktop::WidgetHit over =
         widgets.HitAt(entry.rect.x + entry.rect.w / 2, entry.rect.y + entry.rect.h / 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct MatchView {
     bool covered = false;  // a shown panel lies over it, so a tap there would not reach it
     int owner = -1;        // the player whose colour its label shows (Nuvi); -1: no owner shown
   };
+  // The result screen, laid out as one card: what it says of each player and how it was counted.
+  struct Result {
+    std::string caption;  // "You won!"
+    std::string variant;
+    std::array<std::string, 2> names, levels, totals;
+    std::string how;  // how a match that ended early was counted; empty otherwise
+  };
   struct ButtonItem {
     engine::Button* button = nullptr;
     std::string label;
@@ -42,6 +50,7 @@ struct MatchView {
   // Player 2, pit 4 of the far row, took 3"), a hint ("Hint: pit 4"); then the shown panels' texts.
   std::vector<std::string> panelTexts;
   std::vector<ButtonItem> buttons;  // interactable ones, in drawing order
+  std::optional<Result> result;     // the result screen is shown; its texts are not in panelTexts
   bool farRowPlayable = false;      // two people share the device, or Nuvi
   bool ownersShown = false;         // the labels show who owns each pit (Nuvi)
 

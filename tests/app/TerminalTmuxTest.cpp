@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/scene/SavedMatch.h"
+#include "platform/files/DataFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::tests {
@@ -180,6 +182,58 @@ TEST(TerminalTmuxTest, AMatchKilledInTheMiddleGoesOnAtTheNextStart) {
   EXPECT_TRUE(again.WaitFor([&](const std::string& s) { return BoardRows(s) == second; }, 30))
       << again.Screen();
   again.Keys("x");
+}
+
+// The result screen at 80 x 24: one card with both names and totals, under a board whose stores
+// show the same totals. The match is resumed one move from its end (a saved state), and that move
+// leaves the far row unable to reach the near one.
+TEST(TerminalTmuxTest, TheResultIsOneCardThatFitsTheTerminal) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  TempDir data;
+  scene::MatchState last;
+  last.players = 1;
+  last.board = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+  last.captured = {23, 24};
+  last.moves = 40;
+  ASSERT_TRUE(
+      files::DataFolder(data.Path()).WriteTextAtomically(scene::SavedMatch::kFileName, last.ToJson()));
+  TmuxGame game(std::string(TABULEIRO_BINARY) + " --terminal --variant seca --players 2 --data-dir " +
+                Quoted(data.Path().string()));
+  const std::vector<std::string> zeros(6, "0");
+  const std::vector<std::vector<std::string>> resumed{zeros, {"0", "0", "0", "0", "0", "1"}};
+  ASSERT_TRUE(game.WaitFor([&](const std::string& s) { return BoardRows(s) == resumed; }, 30))
+      << game.Screen();
+  const auto over = [](const std::string& s) { return s.find("You lost") != std::string::npos; };
+  bool started = false;
+  ASSERT_TRUE(game.WaitFor(
+      [&](const std::string& s) {
+        started = started || BoardRows(s) != resumed;
+        return over(s);
+      },
+      60,
+      [&] {
+        if (!started) game.Keys("6");
+      }))
+      << game.Screen();
+  const std::string screen = game.Screen();
+  std::istringstream lines(screen);
+  std::string line, card;
+  int rows = 0;
+  while (std::getline(lines, line)) {
+    ++rows;
+    EXPECT_LE(line.size(), 80u) << line;
+    if (line.find("Player 1") != std::string::npos && line.find("Player 2") != std::string::npos)
+      card += line;
+    if (line.find(" 23 ") != std::string::npos && line.find(" 25 ") != std::string::npos) card += "|totals";
+  }
+  EXPECT_LE(rows, 24);
+  EXPECT_NE(card.find("Seca"), std::string::npos) << screen;        // both names, the variant between
+  EXPECT_NE(card.find("|totals"), std::string::npos) << screen;     // both totals on one line
+  EXPECT_NE(screen.find("total 23"), std::string::npos) << screen;  // the board's stores agree
+  EXPECT_NE(screen.find("total 25"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("went to Player 2"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[n] Restart"), std::string::npos) << screen;
+  game.Keys("x");
 }
 
 }  // namespace
