@@ -11,7 +11,9 @@
 #include "core/PreferenceKeys.h"
 #include "core/RulesNuvi.h"
 #include "ingame/CanvasInGame.h"
+#include "ingame/LanguageDocument.h"
 #include "ingame/ManagerInGame.h"
+#include "ingame/ManagerLanguageInGame.h"
 #include "ingame/MoveMarks.h"
 #include "ingame/PanelLayout.h"
 #include "ingame/PanelParts.h"
@@ -133,7 +135,7 @@ std::string PartText(const engine::SceneObject* object) {
   return text != nullptr ? text->text : std::string();
 }
 
-MatchView::Result ReadResult(const engine::SceneObject& shown) {
+MatchView::Result ReadResult(const engine::Engine& engine, const engine::SceneObject& shown) {
   MatchView::Result result;
   result.caption = PartText(shown.FindDescendant(panel::kCaption));
   result.how = PartText(shown.FindDescendant(panel::kHow));
@@ -143,7 +145,8 @@ MatchView::Result ReadResult(const engine::SceneObject& shown) {
     const engine::SceneObject* block = blocks->Child(p == 0 ? 0 : 2);
     if (block == nullptr) continue;
     result.names[p] = PartText(block->Child(panel::kBlockName));
-    result.levels[p] = PartText(block->Child(panel::kBlockPicture));
+    if (const std::string level = PartText(block->Child(panel::kBlockPicture)); !level.empty())
+      result.levels[p] = MatchView::Words(engine, "LevelOf", {level});
     result.totals[p] = PartText(block->Child(panel::kBlockTotal));
   }
   if (const engine::SceneObject* middle = blocks->Child(1)) result.variant = PartText(middle->Child(0));
@@ -152,9 +155,13 @@ MatchView::Result ReadResult(const engine::SceneObject& shown) {
 
 }  // namespace
 
-std::string MatchView::PitWords(int ring) {
-  const std::string words = "pit " + std::to_string(Column(ring) + 1);
-  return ring < 6 ? words : words + " of the far row";
+std::string MatchView::Words(const engine::Engine& engine, std::string_view key,
+                             std::initializer_list<std::string> values) {
+  return FillIn(ManagerLanguageInGame::TextIn(engine, key), values);
+}
+
+std::string MatchView::PitWords(const engine::Engine& engine, int ring) {
+  return Words(engine, ring < 6 ? "PitNear" : "PitFar", {std::to_string(Column(ring) + 1)});
 }
 
 MatchView MatchView::Read(const engine::Engine& engine) {
@@ -197,28 +204,29 @@ MatchView MatchView::Read(const engine::Engine& engine) {
 
   const auto* marks = engine.FindComponent<MoveMarks>();
   if (marks != nullptr) {
-    if (!marks->refusal.empty()) view.panelTexts.push_back("Not played: " + marks->refusal);
+    if (!marks->refusal.empty()) view.panelTexts.push_back(Words(engine, "NotPlayedLine", {marks->refusal}));
     view.refused = marks->refusedPit;
     view.lastMove = marks->lastPit;
     if (view.lastMove >= 0 && view.lastMove < 12) {
       const int mover = std::clamp(marks->lastMover, 0, 1);
       const std::string name =
           view.names[mover].empty() ? "Player " + std::to_string(mover + 1) : view.names[mover];
-      std::string line = "Last move: " + name + ", " + PitWords(view.lastMove);
-      if (marks->lastTaken > 0) line += ", took " + std::to_string(marks->lastTaken);
-      view.panelTexts.push_back(line);
+      const std::string pit = PitWords(engine, view.lastMove);
+      view.panelTexts.push_back(marks->lastTaken > 0 ? Words(engine, "LastMoveTookLine",
+                                                             {name, pit, std::to_string(marks->lastTaken)})
+                                                     : Words(engine, "LastMoveLine", {name, pit}));
     }
     for (const MoveMarks::Capture& c : marks->captures)
       if (c.ring >= 0 && c.ring < 12) view.taken[c.ring] += c.seeds;
   }
   view.hint = HintedPit(engine, view.pits);
-  if (view.hint >= 0) view.panelTexts.push_back("Hint: " + PitWords(view.hint));
+  if (view.hint >= 0) view.panelTexts.push_back(Words(engine, "HintLine", {PitWords(engine, view.hint)}));
 
   // Texts of the shown panels (the scoreboards are shown above) and the buttons that can be used.
   desktop::WidgetList widgets = desktop::WidgetList::Collect(engine, {});
   MarkCoveredPits(engine, widgets, view.pits);
   const engine::SceneObject* result = ShownResult(canvas);
-  if (result != nullptr) view.result = ReadResult(*result);
+  if (result != nullptr) view.result = ReadResult(engine, *result);
   for (const desktop::WidgetEntry& entry : widgets.entries()) {
     const engine::SceneObject& object = entry.widget->object();
     // The scoreboards and the move marks are told above.

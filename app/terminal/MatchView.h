@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tabuleiro::engine {
@@ -28,7 +30,7 @@ struct MatchView {
   struct Result {
     std::string caption;  // "You won!"
     std::string variant;
-    std::array<std::string, 2> names, levels, totals;
+    std::array<std::string, 2> names, levels, totals;  // levels in words ("level 2")
     std::string how;  // how a match that ended early was counted; empty otherwise
   };
   struct ButtonItem {
@@ -59,7 +61,11 @@ struct MatchView {
   static int Column(int ring) { return ring < 6 ? ring : 11 - ring; }
   static int RingAt(int row, int column) { return row == 0 ? column : 11 - column; }
   // "pit 4", "pit 4 of the far row": counted from the left, as the keys of the near row are.
-  static std::string PitWords(int ring);
+  static std::string PitWords(const engine::Engine& engine, int ring);
+  // The text `key` of the game scenes' language document in the player's language, its marks
+  // filled with `values` ("level {0}").
+  static std::string Words(const engine::Engine& engine, std::string_view key,
+                           std::initializer_list<std::string> values = {});
 };
 
 }  // namespace tabuleiro::app::terminal

@@ -81,12 +81,13 @@ std::string PlayerName(const MatchView& view, int player) {
   return view.names[player].empty() ? (player == 0 ? "Player 1" : "Player 2") : view.names[player];
 }
 
-std::string PlayerLine(const MatchView& view, int player) {
+std::string PlayerLine(const engine::Engine& engine, const MatchView& view, int player) {
   std::string line = (view.turn == player && !view.result ? "> " : "  ") + PlayerName(view, player);
-  if (!view.levels[player].empty()) line += "  level " + view.levels[player];
+  if (!view.levels[player].empty()) line += "  " + MatchView::Words(engine, "LevelOf", {view.levels[player]});
   // Once the match is over the stores hold the final totals.
   if (view.stores[player] >= 0)
-    line += (view.result ? "  total " : "  captured ") + std::to_string(view.stores[player]);
+    line += "  " + MatchView::Words(engine, view.result ? "TotalCount" : "CapturedCount",
+                                    {std::to_string(view.stores[player])});
   return line;
 }
 
@@ -190,13 +191,15 @@ TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
   }
   int boardWidth = 6 * (kCellWidth + 1) + 1;
   int left = (columns - boardWidth) / 2;
-  screen.Put(2, left, PlayerLine(view, 1), view.turn == 1 && !view.result ? Style::Turn : Style::Normal);
+  screen.Put(2, left, PlayerLine(engine_, view, 1),
+             view.turn == 1 && !view.result ? Style::Turn : Style::Normal);
   DrawBoard(screen, view, 3, left);
-  screen.Put(13, left, PlayerLine(view, 0), view.turn == 0 && !view.result ? Style::Turn : Style::Normal);
+  screen.Put(13, left, PlayerLine(engine_, view, 0),
+             view.turn == 0 && !view.result ? Style::Turn : Style::Normal);
   int panelsTop = 15;
   if (view.ownersShown) {
     screen.Put(14, left,
-               "<n> blue: " + PlayerName(view, 0) + "'s pits   n red: " + PlayerName(view, 1) + "'s",
+               MatchView::Words(engine_, "OwnedPitsLine", {PlayerName(view, 0), PlayerName(view, 1)}),
                Style::Dim);
     panelsTop = 16;
   }
@@ -360,8 +363,7 @@ void TerminalFrontEnd::DrawResult(TerminalScreen& screen, const MatchView::Resul
   const std::string caption = " " + result.caption + " ";
   screen.Put(row++, left + (width - static_cast<int>(caption.size())) / 2, caption, Style::Title);
   line(row++, columns(result.names[0], result.variant, result.names[1]), Style::Panel);
-  auto level = [](const std::string& n) { return n.empty() ? n : "level " + n; };
-  line(row++, columns(level(result.levels[0]), "", level(result.levels[1])), Style::Dim);
+  line(row++, columns(result.levels[0], "", result.levels[1]), Style::Dim);
   line(row++, columns(result.totals[0], "x", result.totals[1]), Style::Count);
   // How it was counted takes the rows left above the buttons.
   for (const std::string& how : Wrap(result.how, inner))
