@@ -30,23 +30,32 @@ bool RowEmpty(const std::array<int, 12>& board, int row) {
   return std::all_of(board.begin() + 6 * row, board.begin() + 6 * row + 6, [](int n) { return n == 0; });
 }
 
+// Far more moves or rounds than a match has: such a count is no state this game wrote.
+constexpr int kMaxCount = 1'000'000;
+
+bool Seeds(int n) {
+  return n >= 0 && n <= 48;
+}
+
 bool Sound(const MatchState& state) {
   const bool counts =
-      std::all_of(state.board.begin(), state.board.end(), [](int n) { return n >= 0; }) &&
-      state.captured[0] >= 0 && state.captured[1] >= 0 &&
+      std::all_of(state.board.begin(), state.board.end(), Seeds) && Seeds(state.captured[0]) &&
+      Seeds(state.captured[1]) &&
       std::accumulate(state.board.begin(), state.board.end(), 0) + state.captured[0] + state.captured[1] ==
           48;
   if (!counts || (state.players != 0 && state.players != 1) || state.level < 0 || state.level > 2 ||
-      (state.vez != 0 && state.vez != 1) || state.moves < 0 || state.variant < kPia ||
-      state.variant > kNuvi) {
+      (state.vez != 0 && state.vez != 1) || state.moves < 0 || state.moves > kMaxCount ||
+      state.variant < kPia || state.variant > kNuvi) {
     return false;
   }
   // A Pia match ends as soon as a row is empty: such a board is no match in progress.
   if (state.variant == kPia && (RowEmpty(state.board, 0) || RowEmpty(state.board, 1))) return false;
   if (state.nuvi.has_value() != (state.variant == kNuvi)) return false;
+  // A Nuvi round ends once four seeds or fewer are left on the board: they are swept.
   return !state.nuvi ||
-         (state.nuvi->round >= 1 && state.nuvi->conquista >= 1 && state.nuvi->conquista <= 11 &&
-          (state.nuvi->firstPlayer == 0 || state.nuvi->firstPlayer == 1));
+         (state.nuvi->round >= 1 && state.nuvi->round <= kMaxCount && state.nuvi->conquista >= 1 &&
+          state.nuvi->conquista <= 11 && (state.nuvi->firstPlayer == 0 || state.nuvi->firstPlayer == 1) &&
+          48 - state.captured[0] - state.captured[1] > 4);
 }
 
 }  // namespace

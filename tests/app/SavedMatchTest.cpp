@@ -100,7 +100,10 @@ TEST_F(SavedMatchTest, AStateThatCannotBeReadIsKeptAsideAndTheMatchStartsFresh) 
   MatchState uneven;
   uneven.players = 1;
   uneven.board = {9, 9, 9, 9, 9, 9};
-  const std::string states[] = {"{\"version\":1,\"board\":[1,2", "not json", uneven.ToJson()};
+  MatchState overflowing = uneven;  // adds up to 48 only by overflowing
+  overflowing.board = {2147483647, 2147483647, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::string states[] = {"{\"version\":1,\"board\":[1,2", "not json", uneven.ToJson(),
+                                overflowing.ToJson()};
   for (const std::string& garbage : states) {
     SCOPED_TRACE(garbage);
     ASSERT_TRUE(files::DataFolder(dir.Path()).WriteTextAtomically(SavedMatch::kFileName, garbage));
