@@ -230,7 +230,7 @@ void SavedMatch::Save() {
   }
   // A Pia move that empties a row ends the match a moment later: there is nothing to go on with.
   if (state.variant == kPia && (RowEmpty(state.board, 0) || RowEmpty(state.board, 1))) {
-    Forget();
+    Discard(*folder);
     return;
   }
   std::string error;

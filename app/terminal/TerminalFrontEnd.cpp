@@ -186,7 +186,13 @@ TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
   }
   if (!board) {
     DrawPanels(screen, view, 2, rows - 2);
-    screen.Put(rows - 1, 1, "letters: press a button   x: quit", Style::Dim);
+    // Escape closes a question here too (elsewhere in the menu it goes back).
+    const engine::Button* control = desktop::WidgetList::Collect(engine_, {}).PauseControl();
+    const bool closes = control != nullptr && control->object().name() == panel::kButtonClose;
+    screen.Put(
+        rows - 1, 1,
+        closes ? "letters: press a button   Esc: close   x: quit" : "letters: press a button   x: quit",
+        Style::Dim);
     return screen;
   }
   int boardWidth = 6 * (kCellWidth + 1) + 1;

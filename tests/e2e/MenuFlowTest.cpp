@@ -226,6 +226,7 @@ TEST_F(MenuFlowTest, TheMenuOffersAKeptMatchAndTheAnswerDecidesItsFate) {
             std::string::npos)
       << screen;
   EXPECT_NE(screen.find("[Esc] Close"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Esc: close   x: quit"), std::string::npos) << screen;
   screen = press({app::terminal::KeyPress::Kind::Escape});
   EXPECT_EQ(screen.find("Resume the match?"), std::string::npos) << screen;
   EXPECT_TRUE(std::filesystem::exists(file));
