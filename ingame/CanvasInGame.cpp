@@ -169,10 +169,11 @@ std::string CanvasInGame::HowCounted(const engine::SceneObject* shown, int t0, i
     return text && !text->text.empty() ? text->text : "Player " + std::to_string(player + 1);
   };
   if (left <= 0 || c0 + c1 + left != t0 + t1) return {};
+  const char* leftToOther = left == 1 ? "OneLeftToOther" : "LeftToOther";
   if (t0 == c0 && t1 == c1 + left)
-    return FillIn(languageInGame->Text("LeftToOther"), {std::to_string(left), name(1)});
+    return FillIn(languageInGame->Text(leftToOther), {std::to_string(left), name(1)});
   if (t1 == c1 && t0 == c0 + left)
-    return FillIn(languageInGame->Text("LeftToOther"), {std::to_string(left), name(0)});
+    return FillIn(languageInGame->Text(leftToOther), {std::to_string(left), name(0)});
   if (t0 == c0 + rows[0] && t1 == c1 + rows[1])
     return FillIn(languageInGame->Text("RowsKept"), {std::to_string(rows[0]), std::to_string(rows[1])});
   return {};

@@ -235,7 +235,7 @@ TEST(TerminalTmuxTest, TheResultIsOneCardThatFitsTheTerminal) {
   EXPECT_NE(card.find("|totals"), std::string::npos) << screen;     // both totals on one line
   EXPECT_NE(screen.find("total 23"), std::string::npos) << screen;  // the board's stores agree
   EXPECT_NE(screen.find("total 25"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("went to Player 2"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("the seed left on the board went to Player 2"), std::string::npos) << screen;
   EXPECT_NE(screen.find("[n] Restart"), std::string::npos) << screen;
   game.Keys("x");
 }

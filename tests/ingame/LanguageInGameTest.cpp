@@ -116,6 +116,7 @@ TEST(LanguageInGameDocument, EveryKeyIsTranslatedIntoTheFourLanguages) {
                             "ComputerLevel",
                             "PointsToNextLevel",
                             "LeftToOther",
+                            "OneLeftToOther",
                             "RowsKept",
                             "RefusedComputerPlaying",
                             "RefusedMoveUnderWay",
