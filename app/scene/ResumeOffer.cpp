@@ -21,7 +21,8 @@ namespace tabuleiro::scene {
 
 namespace {
 
-constexpr const char* kVariantKeys[] = {"Pia", "Seca", "Nuvi"};
+// The games' own names, as the result screen writes them.
+constexpr const char* kVariantNames[] = {"Pia", "Seca", "Nuvi"};
 
 }  // namespace
 
@@ -29,7 +30,7 @@ void ResumeOffer::Start() {
   const files::DataFolder* folder = engine().services().dataFolder;
   kept_ = folder ? SavedMatch::Peek(*folder) : std::nullopt;
   if (!kept_ || !panel || !language) return;
-  const std::string variant = language->Text(kVariantKeys[kept_->variant]);
+  const std::string variant = kVariantNames[kept_->variant];
   const std::string moves = std::to_string(kept_->moves);
   SetPartText(panel, panel::kTitle, language->Text("ResumeTitle"));
   SetPartText(panel, panel::kText,

@@ -191,9 +191,10 @@ TEST_F(MenuFlowTest, TheTerminalShowsTheMenuAsButtonsWithKeys) {
   EXPECT_NE(screen.find("] Play Offline"), std::string::npos) << screen;
 }
 
-// A kept state of a Seca match against the computer at level 2, `moves` moves in.
+// A kept state of a Pia match against the computer at level 2, `moves` moves in.
 std::string KeptMatch(const std::filesystem::path& dir, int moves) {
   scene::MatchState kept;
+  kept.variant = 0;
   kept.level = 2;
   kept.board = {0, 5, 6, 0, 5, 5, 6, 0, 5, 5, 6, 1};
   kept.captured = {2, 2};
@@ -222,7 +223,9 @@ TEST_F(MenuFlowTest, TheMenuOffersAKeptMatchAndTheAnswerDecidesItsFate) {
   };
   std::string screen = open();
   EXPECT_NE(screen.find("Resume the match?"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("A match of Seca against the computer (level 3) was left unfinished at move\n  7."),
+  std::string text = screen;  // the panel's lines joined again
+  for (std::size_t at; (at = text.find("\n  ")) != std::string::npos;) text.replace(at, 3, " ");
+  EXPECT_NE(text.find("A match of Pia against the computer (level 3) was left unfinished at move 7."),
             std::string::npos)
       << screen;
   EXPECT_NE(screen.find("[Esc] Close"), std::string::npos) << screen;
@@ -248,6 +251,7 @@ TEST_F(MenuFlowTest, TheMenuOffersAKeptMatchAndTheAnswerDecidesItsFate) {
   engine().RunFor(1, kFrame);
   EXPECT_EQ(Master::iteracoes, 7);
   EXPECT_EQ(Master::numOru[0][2], 6);
+  EXPECT_EQ(prefs().GetInt(keys::kTipoJogo), 0);
   EXPECT_EQ(prefs().GetInt(keys::kGLevel), 2);
   EXPECT_EQ(prefs().GetInt(keys::kNumPlayer), 0);
 }
