@@ -8,6 +8,7 @@
 
 #include "app/scene/GameScene.h"
 #include "app/scene/MenuScene.h"
+#include "app/scene/ResumeOffer.h"
 #include "app/scene/SavedMatch.h"
 #include "app/scene/TrainingScene.h"
 #include "app/scene/TutorialScene.h"
@@ -58,6 +59,9 @@ void GameSession::KeepMatchesInProgress() {
   engine_.scenes().Register(scene::kGameSceneName, [](engine::Engine& engine, engine::SceneObject& root) {
     const scene::GameScene game = scene::BuildGameScene(engine, root);
     game.manager->AddComponent<scene::SavedMatch>();
+  });
+  engine_.scenes().Register(scene::kMenuSceneName, [](engine::Engine& engine, engine::SceneObject& root) {
+    scene::AddResumeOffer(scene::BuildMenuScene(engine, root));
   });
 }
 

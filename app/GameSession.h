@@ -45,7 +45,8 @@ class GameSession {
   // Only the settings the choice carries (those the menu does not ask for a match).
   void WriteSettings(const MatchChoice& choice);
   // The game scene keeps its match in progress in the data folder and goes on with it at the next
-  // start (scene::SavedMatch). Only the game itself does: scripted runs start afresh every time.
+  // start (scene::SavedMatch), and the menu offers to go on with it (scene::ResumeOffer). Only the
+  // game itself does, and a scripted run that answers that offer: others start afresh every time.
   void KeepMatchesInProgress();
 
  private:

@@ -19,7 +19,8 @@ constexpr const char* kLearnButtons[] = {"ButtonLearnPia", "ButtonLearnSeca", "B
 constexpr const char* kLevelButtons[] = {"ButtonBeginner", "ButtonAmateur", "ButtonSemiPro"};
 
 const char* kUsage =
-    "--menu must be offline,VARIANT,1,LEVEL or offline,VARIANT,2 or offline,again or tutorial,VARIANT";
+    "--menu must be offline,VARIANT,1,LEVEL or offline,VARIANT,2 or offline,again or tutorial,VARIANT or "
+    "resume,yes or resume,no";
 
 engine::Button* PressableButton(const engine::Engine& engine, std::string_view name) {
   engine::SceneObject* object = engine.Find(name);
@@ -43,6 +44,10 @@ MenuScript::Path MenuScript::Parse(std::string_view text) {
     for (int page = 0; page < (v == 2 ? 4 : 3); ++page) path.presses.push_back({"ButtonTutorialNext"});
     path.presses.push_back({v == 2 ? "ButtonTutorialPlayLower" : "ButtonTutorialPlay"});
     return path;
+  }
+  if (items.size() == 2 && items[0] == "resume" && (items[1] == "yes" || items[1] == "no")) {
+    const bool yes = items[1] == "yes";
+    return {{{yes ? "ButtonResumeYes" : "ButtonResumeNo"}}, yes ? "Game" : "Menu", -1, true};
   }
   if (items.empty() || items[0] != "offline") throw UsageError(kUsage);
   // The repeat bar shows one of its two play buttons, by the last choice's number of players.

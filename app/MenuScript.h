@@ -20,12 +20,15 @@ class MenuScript {
   //   offline,VARIANT,2         two people on this device
   //   offline,again             the offline menu's bar that repeats the last choice
   //   tutorial,VARIANT          the variant's tutorial
+  //   resume,yes                the offer of a kept match answered Yes: it goes on
+  //   resume,no                 answered No: it is given up, and the run stays in the menu
   // A UsageError names what is wrong.
   struct Path {
     // Each press names the button, or the buttons of which the one shown is pressed.
     std::vector<std::vector<std::string>> presses;
     std::string scene;
-    int variant = -1;  // the variant chosen on the way; -1 when the path repeats the last choice
+    int variant = -1;     // the variant chosen on the way; -1 when the path repeats the last choice
+    bool resume = false;  // answers the offer of a kept match (the run keeps matches as the game does)
   };
   static Path Parse(std::string_view text);
 

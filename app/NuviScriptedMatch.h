@@ -20,6 +20,7 @@ namespace tabuleiro::app {
 class NuviScriptedMatch : public ScriptedRun {
  public:
   NuviScriptedMatch(engine::Engine& engine, std::ostream& out) : ScriptedRun(engine, out) {}
+  void ResumedAfter(int moves) override { movesReported_ = moves; }
 
  private:
   void Prepare() override;

@@ -40,6 +40,10 @@ scene reached as {"scene":"Game"}. PATH is one of:
   tutorial,VARIANT          the variant's tutorial: without --taps the marked pit is tapped each
                             time, and each speech bubble is reported as {"bubble":N,"text":"..."}
                             and closed with its button
+  resume,yes                the menu's offer to go on with the match kept in the data folder
+                            (match.json) answered Yes: the taps go on with it, and the run keeps
+                            the match there after every move, as the game does
+  resume,no                 the offer answered No: the kept match is given up (no --taps)
 
 Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects are named. A tap
 waits until the game takes touches again, also while the computer thinks and moves. One --seed and
@@ -116,14 +120,18 @@ int RunPlayCommand(std::vector<std::string> arguments) {
         "--record sets the match up and its taps: leave out --taps, --menu, --variant, --players, --level");
   if (record) taps = PersonTaps(*record);
   const bool tutorial = menu && menu->scene == "Tutorial";
-  if (!taps && !tutorial) throw UsageError("play needs --taps");
+  const bool staysInMenu = menu && menu->scene == "Menu";
+  if (!taps && !tutorial && !staysInMenu) throw UsageError("play needs --taps");
+  if (taps && staysInMenu) throw UsageError("--menu resume,no starts no match: leave out --taps");
   if (menu && options.choiceGiven)
     throw UsageError("--menu chooses the match: leave out --variant, --players and --level");
 
   GameSession session(options.dataDir, options.verbose, options.seed);
   if (menu) {
+    if (menu->resume) session.KeepMatchesInProgress();
     session.engine().LoadScene("Menu");
     if (!MenuScript(session.engine(), std::cout).Run(*menu)) return 1;
+    if (staysInMenu) return 0;
   } else if (record) {
     WriteRecordSetUp(session.engine(), *record, record->players);
     session.engine().LoadScene("Game");
@@ -135,11 +143,14 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   const ScriptedRun::TapSource markedPit = []() -> std::optional<std::string> {
     return PitNameOfRing(Master::sugestao);
   };
+  const bool resumed = menu && menu->resume;
   if (session.engine().preferences().GetInt(keys::kTipoJogo) == 2) {
     NuviScriptedMatch match(session.engine(), std::cout);
+    if (resumed) match.ResumedAfter(Master::iteracoes);
     return taps ? match.Play(*taps) : match.Play(markedPit);
   }
   ScriptedMatch match(session.engine(), std::cout);
+  if (resumed) match.ResumedAfter(Master::iteracoes);
   return taps ? match.Play(*taps) : match.Play(markedPit);
 }
 

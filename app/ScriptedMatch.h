@@ -18,6 +18,7 @@ namespace tabuleiro::app {
 class ScriptedMatch : public ScriptedRun {
  public:
   ScriptedMatch(engine::Engine& engine, std::ostream& out) : ScriptedRun(engine, out) {}
+  void ResumedAfter(int moves) override { movesReported_ = iteracoesSeen_ = moves; }
 
  private:
   void Prepare() override;

@@ -28,6 +28,8 @@ class ScriptedRun {
   // answering.
   int Play(const TapSource& nextTap);
   int Play(const std::vector<std::string>& taps);
+  // The match went on from a kept state after `moves` moves: the move lines count on from there.
+  virtual void ResumedAfter(int moves) = 0;
 
  protected:
   ScriptedRun(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}

@@ -6,6 +6,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
 #include "core/StoredValue.h"
+#include "ingame/LanguageDocument.h"
 #include "ingame/ManagerLanguageInGame.h"
 #include "ingame/PanelLayout.h"
 #include "ingame/PanelParts.h"
@@ -163,24 +164,18 @@ std::string CanvasInGame::HowCounted(const engine::SceneObject* shown, int t0, i
   for (int row = 0; row < 2; ++row)
     for (int pit = 0; pit < 6; ++pit) rows[row] += Master::numOru[row][pit];
   const int left = rows[0] + rows[1];
-  auto fill = [](std::string text, const std::string& first, const std::string& second) {
-    for (const auto& [mark, value] :
-         {std::pair{std::string("{0}"), first}, std::pair{std::string("{1}"), second}})
-      if (const std::size_t at = text.find(mark); at != std::string::npos)
-        text.replace(at, mark.size(), value);
-    return text;
-  };
   auto name = [&](int player) {
     const engine::Text* text = TextOf(ChildOf(Block(shown, player == 0 ? 0 : 2), panel::kBlockName));
     return text && !text->text.empty() ? text->text : "Player " + std::to_string(player + 1);
   };
   if (left <= 0 || c0 + c1 + left != t0 + t1) return {};
+  const char* leftToOther = left == 1 ? "OneLeftToOther" : "LeftToOther";
   if (t0 == c0 && t1 == c1 + left)
-    return fill(languageInGame->Text("LeftToOther"), std::to_string(left), name(1));
+    return FillIn(languageInGame->Text(leftToOther), {std::to_string(left), name(1)});
   if (t1 == c1 && t0 == c0 + left)
-    return fill(languageInGame->Text("LeftToOther"), std::to_string(left), name(0));
+    return FillIn(languageInGame->Text(leftToOther), {std::to_string(left), name(0)});
   if (t0 == c0 + rows[0] && t1 == c1 + rows[1])
-    return fill(languageInGame->Text("RowsKept"), std::to_string(rows[0]), std::to_string(rows[1]));
+    return FillIn(languageInGame->Text("RowsKept"), {std::to_string(rows[0]), std::to_string(rows[1])});
   return {};
 }
 

@@ -67,7 +67,6 @@ class CanvasInGame : public engine::Component {
   // "3 Rounds": the rounds of a Nuvi match as the result screen shows them.
   std::string RoundsText(int rounds) const;
 
- private:
   std::array<engine::SceneObject*, 3> ResultPanels() const { return {panelWin, panelLose, panelDraw}; }
 };
 

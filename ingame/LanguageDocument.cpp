@@ -100,4 +100,13 @@ std::string LanguageDocument::GetValue(std::string_view chosenLanguage, std::str
   return std::string();
 }
 
+std::string FillIn(std::string text, std::initializer_list<std::string> values) {
+  std::size_t place = 0;
+  for (const std::string& value : values) {
+    const std::string mark = "{" + std::to_string(place++) + "}";
+    if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
 }  // namespace tabuleiro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,5 +61,9 @@ class LanguageDocument {
   engine::Log* log_ = nullptr;
   bool usesReplacement_ = false;
 };
+
+// `text` with each mark "{0}", "{1}", ... replaced by the value of that place in `values`: a text
+// of a language document with the parts the game fills in.
+std::string FillIn(std::string text, std::initializer_list<std::string> values);
 
 }  // namespace tabuleiro

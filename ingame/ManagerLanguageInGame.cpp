@@ -33,6 +33,15 @@ std::string ManagerLanguageInGame::Text(std::string_view tag) const {
   return GetValue(engine().preferences().GetString(keys::kIdLanguage), tag);
 }
 
+std::string ManagerLanguageInGame::TextIn(const engine::Engine& engine, std::string_view tag) {
+  if (const auto* language = engine.FindComponent<ManagerLanguageInGame>(); language && language->xmldoc)
+    return language->Text(tag);
+  const std::string idLanguage =
+      engine.services().preferences ? engine.services().preferences->GetString(keys::kIdLanguage) : "";
+  return LanguageDocument::Load("LanguageInGame", engine.services().dataFolder, nullptr)
+      .GetValue(idLanguage, tag);
+}
+
 void ManagerLanguageInGame::LoadShapeXml() {
   xmldoc = LanguageDocument::Load(xmlativo, engine().services().dataFolder, &engine().log());
 }

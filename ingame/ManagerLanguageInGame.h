@@ -9,8 +9,9 @@
 #include "platform/engine/Component.h"
 
 namespace tabuleiro::engine {
+class Engine;
 class SceneObject;
-}
+}  // namespace tabuleiro::engine
 
 namespace tabuleiro {
 
@@ -43,6 +44,9 @@ class ManagerLanguageInGame : public engine::Component {
   std::string GetValue(std::string_view idLanguage, std::string_view tag) const;
   // The text of `tag` in the stored language.
   std::string Text(std::string_view tag) const;
+  // The text of `tag` in the stored language for any part of a game scene: from the scene's
+  // ManagerLanguageInGame, or from the document itself in a scene without one.
+  static std::string TextIn(const engine::Engine& engine, std::string_view tag);
   // Reads the document named by xmlativo: "<xmlativo>.xml" in the data folder when that file
   // exists and is readable, otherwise the built-in document.
   void LoadShapeXml();

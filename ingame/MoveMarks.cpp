@@ -6,6 +6,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/RulesNuvi.h"
 #include "ingame/CanvasInGame.h"
+#include "ingame/ManagerLanguageInGame.h"
 #include "ingame/PanelParts.h"
 #include "ingame/SoundInGame.h"
 #include "platform/engine/Engine.h"
@@ -131,19 +132,21 @@ void MoveMarks::Refuse(int ring, bool wasOpen, double now) {
   const bool seca = variant == 1;
   // In Nuvi a pit belongs to whoever conquered it, elsewhere to its row's player.
   const int owner = variant == 2 ? (RulesNuvi::pertenceplayer(ring) ? 0 : 1) : ring / 6;
+  std::string_view why;
   if (!wasOpen && Master::vsComputer && Master::vez == 1) {
-    refusal = "Wait: the computer is playing";
+    why = "RefusedComputerPlaying";
   } else if (!wasOpen) {
-    refusal = "Wait: a move is being played";
+    why = "RefusedMoveUnderWay";
   } else if (PitShown(ring) == 0) {
-    refusal = "That pit is empty";
+    why = "RefusedEmpty";
   } else if (owner != Master::vez) {
-    refusal = Master::vsComputer ? "That pit is not yours" : "It is the other side's turn";
+    why = Master::vsComputer ? "RefusedNotYours" : "RefusedOtherTurn";
   } else if (seca && Master::CampoVazio(1 - Master::vez)) {
-    refusal = "Your move must give seeds to the other side";
+    why = "RefusedMustFeed";
   } else {
-    refusal = "That pit cannot be played now";
+    why = "RefusedNotNow";
   }
+  refusal = ManagerLanguageInGame::TextIn(engine(), why);
   refusedPit = ring;
   refusedSince = now;
   if (sound) sound->PlayRefused();

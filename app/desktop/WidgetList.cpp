@@ -165,7 +165,18 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
 
 }  // namespace
 
+engine::Button* WidgetList::ReachableButtonNamed(std::string_view name) const {
+  for (const WidgetEntry& entry : entries_) {
+    if (entry.button == nullptr || entry.widget != entry.button || entry.button->object().name() != name)
+      continue;
+    if (HitAt(entry.rect.x + entry.rect.w / 2, entry.rect.y + entry.rect.h / 2).button == entry.button)
+      return entry.button;
+  }
+  return nullptr;
+}
+
 engine::Button* WidgetList::PauseControl() const {
+  if (engine::Button* close = ReachableButtonNamed(panel::kButtonClose)) return close;
   if (engine::Button* resume = ButtonNamed(panel::kButtonResume)) return resume;
   for (const WidgetEntry& entry : entries_) {
     if (entry.button != nullptr && entry.widget == entry.button && entry.receivesTaps &&
@@ -175,13 +186,8 @@ engine::Button* WidgetList::PauseControl() const {
   }
   // In the menu: one step back, or out of the open menu, when nothing is shown over it.
   for (std::string_view name : {"ButtonBack", "ButtonCloseMenu"}) {
-    engine::Button* button = ButtonNamed(name);
-    if (button == nullptr || !button->interactable) continue;
-    for (const WidgetEntry& entry : entries_) {
-      if (entry.widget != button) continue;
-      if (HitAt(entry.rect.x + entry.rect.w / 2, entry.rect.y + entry.rect.h / 2).button == button)
-        return button;
-    }
+    engine::Button* button = ReachableButtonNamed(name);
+    if (button != nullptr && button->interactable) return button;
   }
   return nullptr;
 }

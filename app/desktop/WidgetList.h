@@ -47,12 +47,16 @@ class WidgetList {
   bool Contains(const engine::InputField* field) const;
   // A shown button by its object's name, nullptr when none.
   engine::Button* ButtonNamed(std::string_view name) const;
-  // What the Escape key presses: the pause menu's resume button while it is shown, otherwise the
-  // shown pause control (a button with "pause" in its name); in the menu, the header's back
-  // button, else its close button, when no panel lies over them; nullptr when none is there.
+  // What the Escape key presses: the close control of the question on top while one is shown,
+  // else the pause menu's resume button while it is shown, otherwise the shown pause control (a
+  // button with "pause" in its name); in the menu, the header's back button, else its close
+  // button, when no panel lies over them; nullptr when none is there.
   engine::Button* PauseControl() const;
 
  private:
+  // A shown button by its name that a pointer at its middle would reach (nothing lies over it).
+  engine::Button* ReachableButtonNamed(std::string_view name) const;
+
   std::vector<WidgetEntry> entries_;
 };
 

@@ -49,6 +49,12 @@ ButtonParts AddButton(engine::SceneObject& parent, std::string name, engine::Rec
   return {&object, &button};
 }
 
+ButtonParts AddCloseButton(engine::SceneObject& card, float cardWidth) {
+  constexpr float kSize = 64, kMargin = 24;
+  return AddButton(card, std::string(panel::kButtonClose),
+                   {cardWidth - kSize - kMargin, kMargin, kSize, kSize}, colour::kCardLight, "X", 32);
+}
+
 engine::SceneObject& AddModalPanel(engine::SceneObject& parent, std::string name, engine::Rect cardRect) {
   engine::SceneObject& dimmer = AddImage(parent, std::move(name), kFullCanvas, colour::kDimmer);
   dimmer.AddComponent<engine::CanvasGroup>();

@@ -46,6 +46,10 @@ struct ButtonParts {
 ButtonParts AddButton(engine::SceneObject& parent, std::string name, engine::Rect rect, engine::Color color,
                       std::string_view label, float fontSize = 40);
 
+// The close control of a question: an "X" in the top right corner of its card (of `cardWidth`),
+// the same on every question, which the Escape key presses too (desktop::WidgetList::PauseControl).
+ButtonParts AddCloseButton(engine::SceneObject& card, float cardWidth);
+
 // A full-canvas panel over a dimmer that catches the taps meant for what lies beneath, hidden
 // until shown. Returns the dimmer (the panel object); its child 0 is the card of `cardRect`.
 engine::SceneObject& AddModalPanel(engine::SceneObject& parent, std::string name, engine::Rect cardRect);

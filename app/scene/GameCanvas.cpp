@@ -131,10 +131,12 @@ ui::ButtonParts AddRoundButton(SceneObject& parent, std::string name, Rect rect,
   return ui::AddButton(parent, std::move(name), rect, colour::kCard, glyph, 44);
 }
 
-// A question: title, text and the answer buttons of `buttons` (name, colour) side by side.
+// A question: title, text and the answer buttons of `buttons` (name, colour) side by side, and the
+// close control every question has.
 struct Question {
   SceneObject* panel = nullptr;
   std::vector<engine::Button*> buttons;  // in the order given
+  engine::Button* close = nullptr;
 };
 
 using Answers = std::initializer_list<std::pair<std::string_view, engine::Color>>;
@@ -156,6 +158,7 @@ Question AddQuestion(SceneObject& canvas, SceneObject& controls, std::string nam
         ui::AddButton(card, std::string(buttonName), {x, 372, kButtonWidth, 96}, color, "").button);
     x += kButtonWidth + kGap;
   }
+  question.close = ui::AddCloseButton(card, kCard.width).button;
   AddSlide(*question.panel, controls);
   return question;
 }
@@ -244,7 +247,6 @@ struct Parts {
   SceneObject* coba = nullptr;
   ui::ButtonParts pause, hint, undo, loop;
   Question won, lost, offer, refused, fogoFalso, confirmRestart, confirmExit;
-  engine::Button* offerClose = nullptr;
   PauseMenu pauseMenu;
   ResultPanel win, lose, draw;
   SceneObject* loading = nullptr;
@@ -305,9 +307,6 @@ Parts AddParts(SceneObject& canvas) {
   parts.won = AddQuestion(canvas, coba, "PanelMsMWin", kYesNo);
   parts.lost = AddQuestion(canvas, coba, "PanelMsMLose", kYesNo);
   parts.offer = AddQuestion(canvas, coba, "Panel End Game", kYesNo);
-  parts.offerClose = ui::AddButton(*parts.offer.panel->Child(0), std::string(panel::kButtonClose),
-                                   {712, 24, 64, 64}, colour::kCardLight, "X", 32)
-                         .button;
   parts.refused = AddQuestion(canvas, coba, "PanelLoopDenied", {{panel::kButtonContinue, colour::kGreen}});
   parts.fogoFalso = AddQuestion(canvas, coba, "PanelFogoFalso", {{panel::kButtonContinue, colour::kGreen}});
 
@@ -415,7 +414,7 @@ void WireControls(const Parts& parts, engine::Engine& engine, ManagerInGame& man
     manager.NoEndGame();
     canvas.HidePanelLoop();
   });
-  parts.offerClose->AddListener([&manager, &canvas] {
+  parts.offer.close->AddListener([&manager, &canvas] {
     manager.ClosePanelLoop();
     canvas.HidePanelLoop();
   });
@@ -424,6 +423,18 @@ void WireControls(const Parts& parts, engine::Engine& engine, ManagerInGame& man
     manager.StartRoutine(manager.DelayClick(), "DelayClick");
   });
   SlideOutOn(*parts.fogoFalso.buttons[0], parts.fogoFalso.panel);
+
+  // Closing a question is the answer that leaves the match as it was (No, or its one button); the
+  // repetition offer's close has its own step (ClosePanelLoop). Handlers the scene glue adds to
+  // that answer later run too.
+  const std::pair<const Question*, engine::Button*> closes[] = {
+      {&parts.won, parts.won.buttons[1]},
+      {&parts.lost, parts.lost.buttons[1]},
+      {&parts.refused, parts.refused.buttons[0]},
+      {&parts.fogoFalso, parts.fogoFalso.buttons[0]},
+      {&parts.confirmRestart, parts.confirmRestart.buttons[1]},
+      {&parts.confirmExit, parts.confirmExit.buttons[1]}};
+  for (const auto& [question, answer] : closes) question->close->AddListener([answer] { answer->Click(); });
 }
 
 }  // namespace
@@ -461,7 +472,7 @@ GameCanvas BuildGameCanvas(engine::Engine& engine, SceneObject& root) {
   built.alreadyWon = {parts.won.panel, parts.won.buttons[0], parts.won.buttons[1]};
   built.alreadyLost = {parts.lost.panel, parts.lost.buttons[0], parts.lost.buttons[1]};
   built.repetitionOffer = {parts.offer.panel, parts.offer.buttons[0], parts.offer.buttons[1]};
-  built.repetitionClose = parts.offerClose;
+  built.repetitionClose = parts.offer.close;
   built.repetitionRefused = parts.refused.panel;
   built.buttonLoop = parts.loop.object;
   built.buttonLoopButton = parts.loop.button;

@@ -11,8 +11,11 @@
 #include "core/PreferenceKeys.h"
 #include "core/RulesNuvi.h"
 #include "ingame/CanvasInGame.h"
+#include "ingame/LanguageDocument.h"
 #include "ingame/ManagerInGame.h"
+#include "ingame/ManagerLanguageInGame.h"
 #include "ingame/MoveMarks.h"
+#include "ingame/PanelLayout.h"
 #include "ingame/PanelParts.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -119,11 +122,46 @@ int OwnerShownBy(const engine::SceneObject* label) {
   return -1;
 }
 
+// The shown result panel of the canvas, nullptr when none is.
+const engine::SceneObject* ShownResult(const CanvasInGame* canvas) {
+  if (canvas == nullptr) return nullptr;
+  for (const engine::SceneObject* shown : canvas->ResultPanels())
+    if (shown != nullptr && shown->activeInHierarchy()) return shown;
+  return nullptr;
+}
+
+std::string PartText(const engine::SceneObject* object) {
+  const engine::Text* text = TextOf(object);
+  return text != nullptr ? text->text : std::string();
+}
+
+MatchView::Result ReadResult(const engine::Engine& engine, const engine::SceneObject& shown) {
+  MatchView::Result result;
+  result.caption = PartText(shown.FindDescendant(panel::kCaption));
+  result.how = PartText(shown.FindDescendant(panel::kHow));
+  const engine::SceneObject* blocks = shown.FindDescendant(panel::kBlocks);
+  if (blocks == nullptr) return result;
+  for (int p = 0; p < 2; ++p) {
+    const engine::SceneObject* block = blocks->Child(p == 0 ? 0 : 2);
+    if (block == nullptr) continue;
+    result.names[p] = PartText(block->Child(panel::kBlockName));
+    if (const std::string level = PartText(block->Child(panel::kBlockPicture)); !level.empty())
+      result.levels[p] = MatchView::Words(engine, "LevelOf", {level});
+    result.totals[p] = PartText(block->Child(panel::kBlockTotal));
+  }
+  if (const engine::SceneObject* middle = blocks->Child(1)) result.variant = PartText(middle->Child(0));
+  return result;
+}
+
 }  // namespace
 
-std::string MatchView::PitWords(int ring) {
-  const std::string words = "pit " + std::to_string(Column(ring) + 1);
-  return ring < 6 ? words : words + " of the far row";
+std::string MatchView::Words(const engine::Engine& engine, std::string_view key,
+                             std::initializer_list<std::string> values) {
+  return FillIn(ManagerLanguageInGame::TextIn(engine, key), values);
+}
+
+std::string MatchView::PitWords(const engine::Engine& engine, int ring) {
+  return Words(engine, ring < 6 ? "PitNear" : "PitFar", {std::to_string(Column(ring) + 1)});
 }
 
 MatchView MatchView::Read(const engine::Engine& engine) {
@@ -166,26 +204,29 @@ MatchView MatchView::Read(const engine::Engine& engine) {
 
   const auto* marks = engine.FindComponent<MoveMarks>();
   if (marks != nullptr) {
-    if (!marks->refusal.empty()) view.panelTexts.push_back("Not played: " + marks->refusal);
+    if (!marks->refusal.empty()) view.panelTexts.push_back(Words(engine, "NotPlayedLine", {marks->refusal}));
     view.refused = marks->refusedPit;
     view.lastMove = marks->lastPit;
     if (view.lastMove >= 0 && view.lastMove < 12) {
       const int mover = std::clamp(marks->lastMover, 0, 1);
       const std::string name =
           view.names[mover].empty() ? "Player " + std::to_string(mover + 1) : view.names[mover];
-      std::string line = "Last move: " + name + ", " + PitWords(view.lastMove);
-      if (marks->lastTaken > 0) line += ", took " + std::to_string(marks->lastTaken);
-      view.panelTexts.push_back(line);
+      const std::string pit = PitWords(engine, view.lastMove);
+      view.panelTexts.push_back(marks->lastTaken > 0 ? Words(engine, "LastMoveTookLine",
+                                                             {name, pit, std::to_string(marks->lastTaken)})
+                                                     : Words(engine, "LastMoveLine", {name, pit}));
     }
     for (const MoveMarks::Capture& c : marks->captures)
       if (c.ring >= 0 && c.ring < 12) view.taken[c.ring] += c.seeds;
   }
   view.hint = HintedPit(engine, view.pits);
-  if (view.hint >= 0) view.panelTexts.push_back("Hint: " + PitWords(view.hint));
+  if (view.hint >= 0) view.panelTexts.push_back(Words(engine, "HintLine", {PitWords(engine, view.hint)}));
 
   // Texts of the shown panels (the scoreboards are shown above) and the buttons that can be used.
   desktop::WidgetList widgets = desktop::WidgetList::Collect(engine, {});
   MarkCoveredPits(engine, widgets, view.pits);
+  const engine::SceneObject* result = ShownResult(canvas);
+  if (result != nullptr) view.result = ReadResult(engine, *result);
   for (const desktop::WidgetEntry& entry : widgets.entries()) {
     const engine::SceneObject& object = entry.widget->object();
     // The scoreboards and the move marks are told above.
@@ -205,7 +246,7 @@ MatchView MatchView::Read(const engine::Engine& engine) {
       continue;
     }
     const auto* text = dynamic_cast<const engine::Text*>(entry.widget);
-    if (text == nullptr || text->text.empty()) continue;
+    if (text == nullptr || text->text.empty() || Below(object, result)) continue;
     // A text under another panel (the pause menu under a question) is not what the player reads.
     const desktop::WidgetHit over =
         widgets.HitAt(entry.rect.x + entry.rect.w / 2, entry.rect.y + entry.rect.h / 2);

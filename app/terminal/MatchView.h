@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tabuleiro::engine {
@@ -23,6 +26,13 @@ struct MatchView {
     bool covered = false;  // a shown panel lies over it, so a tap there would not reach it
     int owner = -1;        // the player whose colour its label shows (Nuvi); -1: no owner shown
   };
+  // The result screen, laid out as one card: what it says of each player and how it was counted.
+  struct Result {
+    std::string caption;  // "You won!"
+    std::string variant;
+    std::array<std::string, 2> names, levels, totals;  // levels in words ("level 2")
+    std::string how;  // how a match that ended early was counted; empty otherwise
+  };
   struct ButtonItem {
     engine::Button* button = nullptr;
     std::string label;
@@ -42,6 +52,7 @@ struct MatchView {
   // Player 2, pit 4 of the far row, took 3"), a hint ("Hint: pit 4"); then the shown panels' texts.
   std::vector<std::string> panelTexts;
   std::vector<ButtonItem> buttons;  // interactable ones, in drawing order
+  std::optional<Result> result;     // the result screen is shown; its texts are not in panelTexts
   bool farRowPlayable = false;      // two people share the device, or Nuvi
   bool ownersShown = false;         // the labels show who owns each pit (Nuvi)
 
@@ -50,7 +61,11 @@ struct MatchView {
   static int Column(int ring) { return ring < 6 ? ring : 11 - ring; }
   static int RingAt(int row, int column) { return row == 0 ? column : 11 - column; }
   // "pit 4", "pit 4 of the far row": counted from the left, as the keys of the near row are.
-  static std::string PitWords(int ring);
+  static std::string PitWords(const engine::Engine& engine, int ring);
+  // The text `key` of the game scenes' language document in the player's language, its marks
+  // filled with `values` ("level {0}").
+  static std::string Words(const engine::Engine& engine, std::string_view key,
+                           std::initializer_list<std::string> values = {});
 };
 
 }  // namespace tabuleiro::app::terminal

@@ -81,10 +81,13 @@ std::string PlayerName(const MatchView& view, int player) {
   return view.names[player].empty() ? (player == 0 ? "Player 1" : "Player 2") : view.names[player];
 }
 
-std::string PlayerLine(const MatchView& view, int player) {
-  std::string line = (view.turn == player ? "> " : "  ") + PlayerName(view, player);
-  if (!view.levels[player].empty()) line += "  level " + view.levels[player];
-  if (view.stores[player] >= 0) line += "  captured " + std::to_string(view.stores[player]);
+std::string PlayerLine(const engine::Engine& engine, const MatchView& view, int player) {
+  std::string line = (view.turn == player && !view.result ? "> " : "  ") + PlayerName(view, player);
+  if (!view.levels[player].empty()) line += "  " + MatchView::Words(engine, "LevelOf", {view.levels[player]});
+  // Once the match is over the stores hold the final totals.
+  if (view.stores[player] >= 0)
+    line += "  " + MatchView::Words(engine, view.result ? "TotalCount" : "CapturedCount",
+                                    {std::to_string(view.stores[player])});
   return line;
 }
 
@@ -143,6 +146,8 @@ std::vector<char> TerminalFrontEnd::ButtonKeys(const MatchView& view) {
       keys.push_back(kHintKey);
     } else if (item.name == panel::kButtonRestart) {
       keys.push_back(kRestartKey);
+    } else if (item.name == panel::kButtonClose) {
+      keys.push_back(kCloseKey);
     } else {
       keys.push_back(*next);
       if (*next != 0) ++next;
@@ -173,7 +178,7 @@ TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
   std::string title = "Tabuleiro";
   if (std::string variant = VariantName(engine_); board && !variant.empty()) title += " - " + variant;
   screen.Put(0, 1, title, Style::Title);
-  if (view.turn >= 0) {
+  if (view.turn >= 0 && !view.result) {
     std::string whose =
         view.names[view.turn].empty() ? "Player " + std::to_string(view.turn + 1) : view.names[view.turn];
     std::string turn = "Turn: " + whose;
@@ -181,18 +186,26 @@ TerminalScreen TerminalFrontEnd::Draw(int rows, int columns) const {
   }
   if (!board) {
     DrawPanels(screen, view, 2, rows - 2);
-    screen.Put(rows - 1, 1, "letters: press a button   x: quit", Style::Dim);
+    // Escape closes a question here too (elsewhere in the menu it goes back).
+    const engine::Button* control = desktop::WidgetList::Collect(engine_, {}).PauseControl();
+    const bool closes = control != nullptr && control->object().name() == panel::kButtonClose;
+    screen.Put(
+        rows - 1, 1,
+        closes ? "letters: press a button   Esc: close   x: quit" : "letters: press a button   x: quit",
+        Style::Dim);
     return screen;
   }
   int boardWidth = 6 * (kCellWidth + 1) + 1;
   int left = (columns - boardWidth) / 2;
-  screen.Put(2, left, PlayerLine(view, 1), view.turn == 1 ? Style::Turn : Style::Normal);
+  screen.Put(2, left, PlayerLine(engine_, view, 1),
+             view.turn == 1 && !view.result ? Style::Turn : Style::Normal);
   DrawBoard(screen, view, 3, left);
-  screen.Put(13, left, PlayerLine(view, 0), view.turn == 0 ? Style::Turn : Style::Normal);
+  screen.Put(13, left, PlayerLine(engine_, view, 0),
+             view.turn == 0 && !view.result ? Style::Turn : Style::Normal);
   int panelsTop = 15;
   if (view.ownersShown) {
     screen.Put(14, left,
-               "<n> blue: " + PlayerName(view, 0) + "'s pits   n red: " + PlayerName(view, 1) + "'s",
+               MatchView::Words(engine_, "OwnedPitsLine", {PlayerName(view, 0), PlayerName(view, 1)}),
                Style::Dim);
     panelsTop = 16;
   }
@@ -209,8 +222,12 @@ std::string TerminalFrontEnd::Footer(const MatchView& view) const {
   if (pitsOpen)
     help = view.farRowPlayable ? "1-6 / q-y or arrows+Enter: play a pit   "
                                : "1-6 or arrows+Enter: play a pit   ";
-  if (const engine::Button* control = desktop::WidgetList::Collect(engine_, {}).PauseControl())
-    help += control->object().name() == panel::kButtonResume ? "Esc: resume   " : "Esc: pause   ";
+  if (const engine::Button* control = desktop::WidgetList::Collect(engine_, {}).PauseControl()) {
+    const std::string& name = control->object().name();
+    help += name == panel::kButtonResume  ? "Esc: resume   "
+            : name == panel::kButtonClose ? "Esc: close   "
+                                          : "Esc: pause   ";
+  }
   return help + "x: quit";
 }
 
@@ -297,7 +314,8 @@ void TerminalFrontEnd::DrawPanels(TerminalScreen& screen, const MatchView& view,
   const std::vector<char> keys = ButtonKeys(view);
   for (std::size_t i = 0; i < view.buttons.size(); ++i) {
     if (keys[i] == 0) continue;
-    std::string item = std::string("[") + keys[i] + "] " + view.buttons[i].label;
+    const std::string key = keys[i] == kCloseKey ? std::string("Esc") : std::string(1, keys[i]);
+    std::string item = "[" + key + "] " + view.buttons[i].label;
     if (!line.empty() && static_cast<int>(line.size() + 3 + item.size()) > width)
       buttonLines.push_back(line), line.clear();
     line += (line.empty() ? "" : "   ") + item;
@@ -307,12 +325,56 @@ void TerminalFrontEnd::DrawPanels(TerminalScreen& screen, const MatchView& view,
   for (const std::string& l : buttonLines) screen.Put(row++, 2, l, Style::Button);
   int last = bottom - static_cast<int>(buttonLines.size());
   row = top;
+  if (view.result) {
+    DrawResult(screen, *view.result, row, last);
+    return;
+  }
   for (const std::string& text : view.panelTexts) {
     for (const std::string& l : Wrap(text, width)) {
       if (row > last) return;
       screen.Put(row++, 2, l, Style::Panel);
     }
   }
+}
+
+void TerminalFrontEnd::DrawResult(TerminalScreen& screen, const MatchView::Result& result, int top,
+                                  int last) {
+  // A box as wide as the screen allows: the caption in its top edge, then the two players at the
+  // sides and the variant between them (names, levels, totals), then how it was counted.
+  const int left = 2, width = screen.columns() - 4, inner = width - 4;
+  const int side = (inner - 12) / 2, middle = inner - 2 * side;
+  auto fitted = [](std::string text, int columns) {
+    if (static_cast<int>(text.size()) > columns) text.resize(static_cast<std::size_t>(columns));
+    std::string shown = Centered(text, columns);
+    shown.resize(static_cast<std::size_t>(columns), ' ');
+    return shown;
+  };
+  using Glyph = TerminalScreen::Glyph;
+  auto edge = [&](int row, Glyph start, Glyph end) {
+    screen.PutGlyph(row, left, start);
+    for (int column = left + 1; column < left + width - 1; ++column)
+      screen.PutGlyph(row, column, TerminalScreen::kHorizontal);
+    screen.PutGlyph(row, left + width - 1, end);
+  };
+  auto line = [&](int row, const std::string& text, Style style) {
+    screen.PutGlyph(row, left, TerminalScreen::kVertical);
+    screen.Put(row, left + 2, text, style);
+    screen.PutGlyph(row, left + width - 1, TerminalScreen::kVertical);
+  };
+  auto columns = [&](const std::string& a, const std::string& b, const std::string& c) {
+    return fitted(a, side) + fitted(b, middle) + fitted(c, side);
+  };
+  int row = top;
+  edge(row, TerminalScreen::kTopLeft, TerminalScreen::kTopRight);
+  const std::string caption = " " + result.caption + " ";
+  screen.Put(row++, left + (width - static_cast<int>(caption.size())) / 2, caption, Style::Title);
+  line(row++, columns(result.names[0], result.variant, result.names[1]), Style::Panel);
+  line(row++, columns(result.levels[0], "", result.levels[1]), Style::Dim);
+  line(row++, columns(result.totals[0], "x", result.totals[1]), Style::Count);
+  // How it was counted takes the rows left above the buttons.
+  for (const std::string& how : Wrap(result.how, inner))
+    if (row < last) line(row++, how, Style::Panel);
+  edge(row, TerminalScreen::kBottomLeft, TerminalScreen::kBottomRight);
 }
 
 }  // namespace tabuleiro::app::terminal

@@ -22,7 +22,8 @@ struct KeyPress {
 // The terminal front end, one step at a time: keys in, engine frames, a screen of text out. Keys:
 // 1-6 play the near row's pits from the left, q-y the far row's (when two share the device),
 // arrows move a cursor that Enter plays (no pit under a shown panel, as with a pointer); each shown
-// button has a letter (h always the hint, n always a restart); Escape pauses; x quits.
+// button has a letter (h always the hint, n always a restart); Escape pauses, resumes, and closes
+// the question on top (its close control is listed as "[Esc] Close"); x quits.
 class TerminalFrontEnd {
  public:
   static constexpr int kMinRows = 24;
@@ -33,6 +34,8 @@ class TerminalFrontEnd {
   // pressed twice never does the one after the other.
   static constexpr char kHintKey = 'h';
   static constexpr char kRestartKey = 'n';
+  // A question's close control is the Escape key, as on the desktop.
+  static constexpr char kCloseKey = '\x1b';
 
   // The key of each shown button, in the view's order (0 when there are more than keys).
   static std::vector<char> ButtonKeys(const MatchView& view);
@@ -49,6 +52,8 @@ class TerminalFrontEnd {
   static void DrawSizeNotice(TerminalScreen& screen);
   void DrawBoard(TerminalScreen& screen, const MatchView& view, int top, int left) const;
   void DrawPanels(TerminalScreen& screen, const MatchView& view, int top, int bottom) const;
+  // The result screen as one card in rows `top` to `last`.
+  static void DrawResult(TerminalScreen& screen, const MatchView::Result& result, int top, int last);
   std::string Footer(const MatchView& view) const;
   void Tap(const MatchView& view, int ring);
 

@@ -191,5 +191,23 @@ TEST_F(MoveMarksTest, TheTerminalTellsTheMarksAsText) {
       << screen();
 }
 
+// The reasons and the terminal's lines are in the player's language, as the panels are.
+TEST_F(MoveMarksTest, TheMarksSpeakThePlayersLanguage) {
+  preferences.SetString(keys::kIdLanguage, "Francais");
+  Start(1);
+  app::terminal::TerminalFrontEnd terminal(engine);
+  auto screen = [&] { return terminal.Draw(24, 80).ToText(); };
+  Play("0-2");
+  EXPECT_NE(screen().find("Dernier coup : Player 1, case 3"), std::string::npos) << screen();
+  Play("1-3");
+  Tap("0-2");
+  engine.RunFor(0.3, kFrame);
+  EXPECT_EQ(marks->refusal, "Cette case est vide");
+  EXPECT_EQ(marks->noticeText->text, "Cette case est vide");
+  // The terminal writes letters without their accents.
+  EXPECT_NE(screen().find("Non joue : Cette case est vide"), std::string::npos) << screen();
+  EXPECT_NE(screen().find("prises 0"), std::string::npos) << screen();
+}
+
 }  // namespace
 }  // namespace tabuleiro::scene

@@ -10,8 +10,11 @@
 #include "app/scene/SavedMatch.h"
 #include "core/Master.h"
 #include "core/OruManager.h"
+#include "core/RulesNuvi.h"
 #include "ingame/ManagerInGame.h"
+#include "opponents/AINuvi.h"
 #include "platform/engine/Engine.h"
+#include "platform/files/DataFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::scene {
@@ -40,9 +43,9 @@ Position Live() {
 // outlives each run.
 class SavedMatchTest : public testing::Test {
  protected:
-  void Open() {
+  void Open(int variant = 1) {
     session = std::make_unique<app::GameSession>(dir.Path(), false, 7);
-    session->WriteMatchChoice({1, 2, 0});
+    session->WriteMatchChoice({variant, 2, 0});
     session->KeepMatchesInProgress();
     engine().LoadScene("Game");
     ASSERT_TRUE(engine().RunUntil([] { return Master::pdJogar; }, 10, kFrame));
@@ -94,8 +97,13 @@ TEST_F(SavedMatchTest, AMatchKilledInTheMiddleGoesOnFromItsLastMove) {
 
 TEST_F(SavedMatchTest, AStateThatCannotBeReadIsKeptAsideAndTheMatchStartsFresh) {
   // Cut short, not JSON at all, and counts that do not add up to the board's 48.
-  const std::string states[] = {"{\"version\":1,\"board\":[1,2", "not json",
-                                MatchState{1, 0, {9, 9, 9, 9, 9, 9}, {0, 0}, 0, 3}.ToJson()};
+  MatchState uneven;
+  uneven.players = 1;
+  uneven.board = {9, 9, 9, 9, 9, 9};
+  MatchState overflowing = uneven;  // adds up to 48 only by overflowing
+  overflowing.board = {2147483647, 2147483647, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::string states[] = {"{\"version\":1,\"board\":[1,2", "not json", uneven.ToJson(),
+                                overflowing.ToJson()};
   for (const std::string& garbage : states) {
     SCOPED_TRACE(garbage);
     ASSERT_TRUE(files::DataFolder(dir.Path()).WriteTextAtomically(SavedMatch::kFileName, garbage));
@@ -106,6 +114,49 @@ TEST_F(SavedMatchTest, AStateThatCannotBeReadIsKeptAsideAndTheMatchStartsFresh) 
     std::stringstream kept;
     kept << aside.rdbuf();
     EXPECT_EQ(kept.str(), garbage);
+    EXPECT_TRUE(engine().log().Contains("kept aside"));
+    Kill();
+  }
+}
+
+// A Nuvi match goes on in its round, with the pits each player owns then and who opens the next
+// round; a Nuvi state that cannot be its own is kept aside.
+TEST_F(SavedMatchTest, NuviGoesOnInItsRoundWithItsPits) {
+  MatchState saved;
+  saved.variant = 2;
+  saved.players = 1;
+  saved.board = {0, 5, 2, 0, 7, 1, 3, 0, 6, 2, 0, 4};  // 30 on the board, 18 taken in the round
+  saved.captured = {10, 8};
+  saved.vez = 1;
+  saved.moves = 57;
+  saved.nuvi = MatchState::Nuvi{3, 4, 1};
+  ASSERT_TRUE(files::DataFolder(dir.Path()).WriteTextAtomically(SavedMatch::kFileName, saved.ToJson()));
+  Open(2);
+  const RulesNuvi& rules = *engine().FindComponent<RulesNuvi>();
+  EXPECT_EQ(rules.valores, saved.board);
+  EXPECT_EQ(rules.seeds, saved.captured);
+  EXPECT_EQ(RulesNuvi::round, 3);
+  EXPECT_EQ(rules.conquista, 4);
+  EXPECT_EQ(rules.player, 1);
+  EXPECT_EQ(RulesNuvi::boardSeeds, 30);
+  EXPECT_EQ(AINuvi::listpl1.size(), 4u);
+  EXPECT_EQ(Master::vez, 1);
+  EXPECT_EQ(Master::iteracoes, 57);
+  for (int ring = 0; ring < 12; ++ring) EXPECT_EQ(SeedsIn(ring), saved.board[ring]) << "ring " << ring;
+  Kill();
+
+  MatchState noRound = saved, tooManyPits = saved, uneven = saved;
+  noRound.nuvi.reset();
+  tooManyPits.nuvi->conquista = 12;
+  uneven.captured = {10, 9};
+  for (const MatchState& bad : {noRound, tooManyPits, uneven}) {
+    const std::string text = bad.ToJson();
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(files::DataFolder(dir.Path()).WriteTextAtomically(SavedMatch::kFileName, text));
+    Open(2);
+    EXPECT_EQ(engine().FindComponent<RulesNuvi>()->valores,
+              (std::array<int, 12>{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}));
+    EXPECT_EQ(RulesNuvi::round, 1);
     EXPECT_TRUE(engine().log().Contains("kept aside"));
     Kill();
   }

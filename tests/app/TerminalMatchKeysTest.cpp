@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/scene/GameScene.h"
 #include "app/terminal/TerminalFrontEnd.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
+#include "ingame/PanelLayout.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Widgets.h"
 #include "platform/preferences/MemoryPreferences.h"
 
 namespace tabuleiro::app::terminal {
@@ -81,6 +86,10 @@ TEST_F(TerminalMatchKeysTest, RestartAsksFirstAndNoGoesBackToThePauseMenu) {
   EXPECT_NE(Screen().find("[n] Restart"), std::string::npos) << Screen();
   EXPECT_EQ(Master::iteracoes, moves);
   Key('n');
+  Escape();  // closes the question, back to the pause menu as No does
+  EXPECT_NE(Screen().find("[n] Restart"), std::string::npos) << Screen();
+  EXPECT_EQ(Footer(), "Esc: resume   x: quit");
+  Key('n');
   Key('a');
   Run(3);
   EXPECT_EQ(Master::iteracoes, 0);
@@ -98,6 +107,46 @@ TEST_F(TerminalMatchKeysTest, ExitAsksFirstAndThenSaysTheGameCloses) {
   Key('a');
   EXPECT_TRUE(engine.quitRequested());
   EXPECT_NE(Screen().find("Closing the game..."), std::string::npos) << Screen();
+}
+
+// Every question of the match closes the same way: the same close control in the same corner of
+// its card, pressed by Escape, doing what the answer that leaves the match as it was does.
+TEST_F(TerminalMatchKeysTest, EveryQuestionClosesWithTheSameControlAndEscape) {
+  struct Case {
+    const char* panel;
+    std::string_view answer;  // what closing does; empty: the panel's own close step
+  };
+  // The false fire's answer ends the match (the count), so it comes last.
+  const Case cases[] = {{"PanelMsMWin", panel::kButtonNo},
+                        {"PanelMsMLose", panel::kButtonNo},
+                        {"Panel End Game", {}},
+                        {"PanelLoopDenied", panel::kButtonContinue},
+                        {"PanelConfirmRestart", panel::kButtonNo},
+                        {"PanelConfirmExit", panel::kButtonNo},
+                        {"PanelFogoFalso", panel::kButtonContinue}};
+  std::optional<engine::Rect> corner;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    engine::SceneObject* question = engine.Find(c.panel);
+    ASSERT_NE(question, nullptr);
+    engine::SceneObject* close = question->FindDescendant(panel::kButtonClose);
+    ASSERT_NE(close, nullptr);
+    const engine::Rect rect = close->GetComponent<engine::Button>()->rect;
+    if (!corner) corner = rect;
+    EXPECT_EQ(rect.x, corner->x);
+    EXPECT_EQ(rect.y, corner->y);
+    int answered = 0;
+    if (!c.answer.empty())
+      question->FindDescendant(c.answer)->GetComponent<engine::Button>()->AddListener([&] { ++answered; });
+    question->SetActive(true);
+    Run(0.5);
+    EXPECT_NE(Screen().find("[Esc] Close"), std::string::npos) << Screen();
+    EXPECT_EQ(Footer(), "Esc: close   x: quit");
+    Escape();
+    Run(0.5);
+    EXPECT_FALSE(question->activeSelf());
+    EXPECT_EQ(answered, c.answer.empty() ? 0 : 1);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/scene/SavedMatch.h"
+#include "platform/files/DataFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::tests {
@@ -127,59 +129,115 @@ TEST(TerminalTmuxTest, APersonPlaysAMoveAndSeesTheCountsChange) {
   EXPECT_TRUE(game.WaitFor([&](const std::string&) { return !game.Running(); }, 10)) << game.Screen();
 }
 
-// Plays the near row's or the far row's `key` until the board shows `after`.
-bool PlayUntil(const TmuxGame& game, const std::string& key,
-               const std::vector<std::vector<std::string>>& after,
-               const std::vector<std::vector<std::string>>& before) {
+// Plays `key` until the board changes, then waits until it has stayed the same for a while with a
+// player's turn shown (the move is over, and counted); the board it settled on, empty on a hang.
+std::vector<std::vector<std::string>> PlaySettled(const TmuxGame& game, const std::string& key) {
+  const auto before = BoardRows(game.Screen());
   bool started = false;
-  return game.WaitFor(
+  if (!game.WaitFor(
+          [&](const std::string& s) {
+            started = started || (BoardRows(s).size() == 2 && BoardRows(s) != before);
+            return started;
+          },
+          30, [&] { game.Keys(key); })) {
+    return {};
+  }
+  auto last = BoardRows(game.Screen());
+  auto since = std::chrono::steady_clock::now();
+  const bool settled = game.WaitFor(
       [&](const std::string& s) {
         const auto rows = BoardRows(s);
-        started = started || (rows.size() == 2 && rows != before);
-        return rows == after;
+        if (rows != last) last = rows, since = std::chrono::steady_clock::now();
+        return s.find("> Player") != std::string::npos &&
+               std::chrono::steady_clock::now() - since > std::chrono::milliseconds(1500);
       },
-      60,
-      [&] {
-        if (!started) game.Keys(key);
-      });
+      60);
+  return settled ? last : decltype(last){};
 }
 
-TEST(TerminalTmuxTest, AMatchKilledInTheMiddleGoesOnAtTheNextStart) {
+// Each variant's match, killed with no goodbye after two moves, shows the same board when the game
+// starts again (Nuvi's counts carry who owns each pit).
+class TerminalKillTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(TerminalKillTest, AMatchKilledInTheMiddleGoesOnAtTheNextStart) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   TempDir data;
-  const std::string command = std::string(TABULEIRO_BINARY) +
-                              " --terminal --variant seca --players 2 --data-dir " +
-                              Quoted(data.Path().string());
-  const std::vector<std::string> fours(6, "4");
-  // Near pit 3, then the far row's third pit from the left (key e): far row first, left to right.
-  const std::vector<std::vector<std::string>> first{{"4", "4", "4", "4", "4", "5"},
-                                                    {"4", "4", "0", "5", "5", "5"}};
-  const std::vector<std::vector<std::string>> second{{"5", "5", "0", "4", "4", "5"},
-                                                     {"5", "5", "0", "5", "5", "5"}};
+  const std::string command = std::string(TABULEIRO_BINARY) + " --terminal --variant " + GetParam() +
+                              " --players 2 --data-dir " + Quoted(data.Path().string());
+  std::vector<std::vector<std::string>> before;
   {
     TmuxGame game(command);
-    ASSERT_TRUE(game.WaitFor(
-        [&](const std::string& s) {
-          return BoardRows(s) == decltype(BoardRows(s)){fours, fours};
-        },
-        30))
+    ASSERT_TRUE(game.WaitFor([&](const std::string& s) { return BoardRows(s).size() == 2; }, 30))
         << game.Screen();
-    ASSERT_TRUE(PlayUntil(game, "3", first, {fours, fours})) << game.Screen();
-    ASSERT_TRUE(PlayUntil(game, "e", second, first)) << game.Screen();
-    // The move is counted once its hand is back at rest, a moment after the last count shows.
-    ASSERT_TRUE(
-        game.WaitFor([](const std::string& s) { return s.find("> Player 1") != std::string::npos; }, 10))
-        << game.Screen();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Near pit 3, then the far row's third pit from the left (key e).
+    ASSERT_FALSE(PlaySettled(game, "3").empty()) << game.Screen();
+    before = PlaySettled(game, "e");
+    ASSERT_FALSE(before.empty()) << game.Screen();
     const int pid = game.Pid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     ASSERT_TRUE(game.WaitFor([&](const std::string&) { return !game.Running(); }, 10));
   }
   TmuxGame again(command);
-  EXPECT_TRUE(again.WaitFor([&](const std::string& s) { return BoardRows(s) == second; }, 30))
+  EXPECT_TRUE(again.WaitFor([&](const std::string& s) { return BoardRows(s) == before; }, 30))
       << again.Screen();
   again.Keys("x");
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, TerminalKillTest, testing::Values("seca", "pia", "nuvi"),
+                         [](const auto& param) { return std::string(param.param); });
+
+// The result screen at 80 x 24: one card with both names and totals, under a board whose stores
+// show the same totals. The match is resumed one move from its end (a saved state), and that move
+// leaves the far row unable to reach the near one.
+TEST(TerminalTmuxTest, TheResultIsOneCardThatFitsTheTerminal) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  TempDir data;
+  scene::MatchState last;
+  last.variant = 1;
+  last.players = 1;
+  last.board = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+  last.captured = {23, 24};
+  last.moves = 40;
+  ASSERT_TRUE(
+      files::DataFolder(data.Path()).WriteTextAtomically(scene::SavedMatch::kFileName, last.ToJson()));
+  TmuxGame game(std::string(TABULEIRO_BINARY) + " --terminal --variant seca --players 2 --data-dir " +
+                Quoted(data.Path().string()));
+  const std::vector<std::string> zeros(6, "0");
+  const std::vector<std::vector<std::string>> resumed{zeros, {"0", "0", "0", "0", "0", "1"}};
+  ASSERT_TRUE(game.WaitFor([&](const std::string& s) { return BoardRows(s) == resumed; }, 30))
+      << game.Screen();
+  const auto over = [](const std::string& s) { return s.find("You lost") != std::string::npos; };
+  bool started = false;
+  ASSERT_TRUE(game.WaitFor(
+      [&](const std::string& s) {
+        started = started || BoardRows(s) != resumed;
+        return over(s);
+      },
+      60,
+      [&] {
+        if (!started) game.Keys("6");
+      }))
+      << game.Screen();
+  const std::string screen = game.Screen();
+  std::istringstream lines(screen);
+  std::string line, card;
+  int rows = 0;
+  while (std::getline(lines, line)) {
+    ++rows;
+    EXPECT_LE(line.size(), 80u) << line;
+    if (line.find("Player 1") != std::string::npos && line.find("Player 2") != std::string::npos)
+      card += line;
+    if (line.find(" 23 ") != std::string::npos && line.find(" 25 ") != std::string::npos) card += "|totals";
+  }
+  EXPECT_LE(rows, 24);
+  EXPECT_NE(card.find("Seca"), std::string::npos) << screen;        // both names, the variant between
+  EXPECT_NE(card.find("|totals"), std::string::npos) << screen;     // both totals on one line
+  EXPECT_NE(screen.find("total 23"), std::string::npos) << screen;  // the board's stores agree
+  EXPECT_NE(screen.find("total 25"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("the seed left on the board went to Player 2"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[n] Restart"), std::string::npos) << screen;
+  game.Keys("x");
 }
 
 }  // namespace

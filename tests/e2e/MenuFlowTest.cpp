@@ -2,6 +2,8 @@
 // or a tutorial and back, driven by the buttons as a player drives them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,10 +13,12 @@
 #include "app/NuviScriptedMatch.h"
 #include "app/PitName.h"
 #include "app/ScriptedMatch.h"
+#include "app/scene/SavedMatch.h"
 #include "app/terminal/TerminalFrontEnd.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "platform/engine/Widgets.h"
+#include "platform/files/DataFolder.h"
 #include "platform/preferences/Preferences.h"
 #include "tests/e2e/RunTabuleiro.h"
 #include "tests/support/TempDir.h"
@@ -259,6 +263,94 @@ TEST_F(MenuFlowTest, TheTerminalShowsTheMenuAsButtonsWithKeys) {
   EXPECT_NE(screen.find("] Play Offline"), std::string::npos) << screen;
 }
 
+// A kept state of a Pia match against the computer at level 2, `moves` moves in.
+std::string KeptMatch(const std::filesystem::path& dir, int moves) {
+  scene::MatchState kept;
+  kept.variant = 0;
+  kept.level = 2;
+  kept.board = {0, 5, 6, 0, 5, 5, 6, 0, 5, 5, 6, 1};
+  kept.captured = {2, 2};
+  kept.moves = moves;
+  files::DataFolder(dir).WriteTextAtomically(scene::SavedMatch::kFileName, kept.ToJson());
+  return kept.ToJson();
+}
+
+// The menu offers to go on with a kept match: Escape (its close control) leaves it for later, No
+// gives it up, Yes goes on with it where it was.
+TEST_F(MenuFlowTest, TheMenuOffersAKeptMatchAndTheAnswerDecidesItsFate) {
+  prefs().SetString(keys::kIdLanguage, "English");
+  session.KeepMatchesInProgress();
+  const std::filesystem::path file = dir / std::string(scene::SavedMatch::kFileName);
+  const std::string kept = KeptMatch(dir.Path(), 7);
+  app::terminal::TerminalFrontEnd terminal(engine());
+  auto open = [&] {
+    engine().LoadScene("Menu");
+    for (int i = 0; i < 10; ++i) terminal.Frame(0.05);
+    return terminal.Draw(24, 80).ToText();
+  };
+  auto press = [&](app::terminal::KeyPress key) {
+    terminal.HandleKey(key);
+    for (int i = 0; i < 10; ++i) terminal.Frame(0.05);
+    return terminal.Draw(24, 80).ToText();
+  };
+  std::string screen = open();
+  EXPECT_NE(screen.find("Resume the match?"), std::string::npos) << screen;
+  std::string text = screen;  // the panel's lines joined again
+  for (std::size_t at; (at = text.find("\n  ")) != std::string::npos;) text.replace(at, 3, " ");
+  EXPECT_NE(text.find("A match of Pia against the computer (level 3) was left unfinished at move 7."),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("[Esc] Close"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Esc: close   x: quit"), std::string::npos) << screen;
+  screen = press({app::terminal::KeyPress::Kind::Escape});
+  EXPECT_EQ(screen.find("Resume the match?"), std::string::npos) << screen;
+  EXPECT_TRUE(std::filesystem::exists(file));
+
+  screen = open();
+  const std::size_t no = screen.find("] No");
+  ASSERT_NE(no, std::string::npos) << screen;
+  screen = press({app::terminal::KeyPress::Kind::Character, screen[no - 1]});
+  EXPECT_EQ(screen.find("Resume the match?"), std::string::npos) << screen;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(open().find("Resume the match?"), std::string::npos);  // nothing left to offer
+
+  KeptMatch(dir.Path(), 7);
+  screen = open();
+  const std::size_t yes = screen.find("] Yes");
+  ASSERT_NE(yes, std::string::npos) << screen;
+  terminal.HandleKey({app::terminal::KeyPress::Kind::Character, screen[yes - 1]});
+  ASSERT_TRUE(engine().RunUntil([&] { return engine().sceneName() == "Game"; }, 10, kFrame));
+  engine().RunFor(1, kFrame);
+  EXPECT_EQ(Master::iteracoes, 7);
+  EXPECT_EQ(Master::numOru[0][2], 6);
+  EXPECT_EQ(prefs().GetInt(keys::kTipoJogo), 0);
+  EXPECT_EQ(prefs().GetInt(keys::kGLevel), 2);
+  EXPECT_EQ(prefs().GetInt(keys::kNumPlayer), 0);
+}
+
+TEST(PlayCommandMenu, TheScriptedRunAnswersTheOfferOfAKeptMatch) {
+  tests::TempDir dir;
+  const std::string data = " --data-dir " + dir.Path().string();
+  KeptMatch(dir.Path(), 7);
+  tests::Outcome run = tests::RunTabuleiro("play" + data + " --menu resume,yes --taps 0-2");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.rfind("{\"menu\":\"ButtonResumeYes\"}\n{\"scene\":\"Game\"}\n{\"move\":8,", 0), 0u)
+      << run.output;
+  // The match goes on being kept after each move, as in the game.
+  const std::optional<scene::MatchState> after = scene::SavedMatch::Peek(files::DataFolder(dir.Path()));
+  ASSERT_TRUE(after.has_value());
+  EXPECT_GT(after->moves, 7);
+
+  run = tests::RunTabuleiro("play" + data + " --menu resume,no");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "{\"menu\":\"ButtonResumeNo\"}\n{\"scene\":\"Menu\"}\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / std::string(scene::SavedMatch::kFileName)));
+  // With nothing kept there is no offer to answer.
+  run = tests::RunTabuleiro("play" + data + " --menu resume,yes --taps 0-2");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("the menu never offered ButtonResumeYes"), std::string::npos) << run.output;
+}
+
 TEST(PlayCommandMenu, StartsTheMatchThroughTheMenuAndSaysSo) {
   tests::TempDir dir;
   const tests::Outcome run = tests::RunTabuleiro("play --headless --data-dir " + dir.Path().string() +
@@ -291,7 +383,8 @@ TEST(PlayCommandMenu, BadMenuPathsGetAMessageAndStatusTwo) {
   for (const char* arguments :
        {"play --menu online --taps 0-1", "play --menu offline,seca --taps 0-1",
         "play --menu offline,seca,1,3 --taps 0-1", "play --menu offline,seca,2",
-        "play --menu tutorial,xadrez", "play --menu offline,seca,2 --players 2 --taps 0-1", "play --menu"}) {
+        "play --menu tutorial,xadrez", "play --menu offline,seca,2 --players 2 --taps 0-1", "play --menu",
+        "play --menu resume,maybe --taps 0-1", "play --menu resume,no --taps 0-1"}) {
     SCOPED_TRACE(arguments);
     const tests::Outcome run = tests::RunTabuleiro(arguments + data, true);
     EXPECT_EQ(run.status, 2);

@@ -101,6 +101,12 @@ TEST_F(CanvasInGameTest, TheResultSaysHowAMatchEndedWithSeedsOnTheBoardWasCounte
        26,
        22,
        "The match ended early: the 12 seeds left on the board went to Player 2."},
+      // One seed is one seed.
+      {{26, 21},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0},
+       26,
+       22,
+       "The match ended early: the seed left on the board went to Player 2."},
       // Ended at a repetition: each row is kept by its side.
       {{20, 18},
        {1, 1, 2, 0, 0, 0, 3, 0, 0, 1, 1, 1},

@@ -1,6 +1,9 @@
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "core/PreferenceKeys.h"
+#include "ingame/LanguageDocument.h"
 #include "menu/ManagerMenu.h"
 #include "menu/ManagerMenuLanguage.h"
 #include "tests/menu/MenuFixture.h"
@@ -87,6 +90,18 @@ TEST_F(MenuFixture, AMalformedReplacementDocumentIsLoggedAndTheMenuStarts) {
   EXPECT_TRUE(engine->log().Contains("MenuLanguage (data folder) is not readable XML"));
   EXPECT_EQ(TextBelow("ButtonPlayOffline", "Line0"), "Play");
   EXPECT_TRUE(std::filesystem::exists(dataDir / "MenuLanguage.xml"));  // nothing of the player's is touched
+}
+
+// The offer of a kept match is written by its own component, outside the menus above.
+TEST(MenuTexts, TheResumeOfferIsInTheFourLanguages) {
+  const LanguageDocument document = LanguageDocument::Load("MenuLanguage", nullptr, nullptr);
+  for (std::string_view language : ManagerMenuLanguage::kLanguages) {
+    for (const char* key :
+         {"ResumeTitle", "ResumeComputerText", "ResumeTwoPlayersText", "ResumeYes", "ResumeNo"}) {
+      const std::optional<std::string> text = document.Find(language, key);
+      EXPECT_TRUE(text && !text->empty()) << language << " / " << key;
+    }
+  }
 }
 
 TEST(MenuTexts, SplitdadosTakesOnePartOfADashedText) {
