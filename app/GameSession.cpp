@@ -8,6 +8,7 @@
 
 #include "app/scene/GameScene.h"
 #include "app/scene/MenuScene.h"
+#include "app/scene/MultiplayerScene.h"
 #include "app/scene/ResumeOffer.h"
 #include "app/scene/SavedMatch.h"
 #include "app/scene/TrainingScene.h"
@@ -45,7 +46,7 @@ GameSession::GameSession(const std::filesystem::path& dataDir, bool logToStandar
       logFile_(folder_.PathOf(kLogFileName)),
       logToStandardError_(logToStandardError),
       preferences_(folder_, [this](std::string_view line) { StoreMessage(line); }),
-      engine_({.preferences = &preferences_, .dataFolder = &folder_, .http = &http_},
+      engine_({.preferences = &preferences_, .dataFolder = &folder_, .http = &http_, .multiplayer = &relay_},
               randomSeed != 0 ? randomSeed : std::random_device{}()) {
   logFile_.Write(StartLine());
   engine_.log().SetSink([this](std::string_view line) { WriteLogLine(line); });
@@ -68,6 +69,7 @@ void GameSession::KeepMatchesInProgress() {
 void RegisterScenes(engine::SceneRegistry& registry) {
   scene::RegisterGameScene(registry);
   scene::RegisterMenuScene(registry);
+  scene::RegisterMultiplayerScene(registry);
   scene::RegisterTutorialScene(registry);
   scene::RegisterTrainingScene(registry);
 }

@@ -8,6 +8,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/LogFile.h"
 #include "platform/http/CurlHttp.h"
+#include "platform/multiplayer/RelayClient.h"
 #include "platform/preferences/SqlitePreferences.h"
 
 namespace tabuleiro::app {
@@ -62,6 +63,7 @@ class GameSession {
   std::vector<std::string> earlyLines_;  // written before the engine's log exists
   preferences::SqlitePreferences preferences_;
   http::CurlHttp http_;
+  multiplayer::RelayClientFactory relay_;
   engine::Engine engine_;
 };
 

@@ -11,6 +11,7 @@
 #include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
+#include "online/JogabilidadeOnline.h"
 #include "opponents/AiPiaMedio.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
@@ -52,7 +53,7 @@ namespace {
 
 constexpr double kClockTick = 0.015;  // game seconds between turn-clock ticks
 constexpr float kClockStep = 0.1f;    // clock units taken per tick
-constexpr float kClockOnePit = 30;    // a player with fewer than two pits gets longer
+constexpr float kClockOnePit = 2;     // a player with fewer than two pits gets twice as long
 constexpr const char* kClockName = "DeceaseHealth";
 constexpr const char* kHintName = "MoveHint";
 
@@ -262,7 +263,7 @@ void Master::StartHealth() {
 void Master::AdjustCurTimer() {
   if (vez != 0 && vez != 1) return;
   const std::vector<int>& pits = vez == 0 ? listpl1 : listpl2;
-  curHealth = pits.size() >= 2 ? maxHealth : kClockOnePit;
+  curHealth = pits.size() >= 2 ? maxHealth : kClockOnePit * maxHealth;
 }
 
 void Master::DeceaseHealth() {
@@ -273,9 +274,19 @@ void Master::DeceaseHealth() {
     return;
   }
   StopInvoke();
-  // What happens when a clock runs out belongs to the online match component, which hands out
-  // the waiting or the random move.
   engine().log().Write("Turn clock ran out for player " + std::to_string(vez));
+  online::JogabilidadeOnline* online = _jogabilidadeOnline;
+  if (!online) return;
+  if (vez != 0) {
+    // The opponent's own device sends its move; this one waits for it.
+    online->StartWaiting();
+  } else if (engine().preferences().GetInt(keys::kTipoJogo) == 2) {
+    auto* nuvi = Modalidades ? Modalidades->GetComponent<RulesNuvi>() : nullptr;
+    const int ring = nuvi ? nuvi->JogadaAleatoria() : -1;
+    if (ring >= 0) online->sendVariavelUpdate("campo", ring);
+  } else {
+    online->JogadaAleatoria();
+  }
 }
 
 void Master::SetHealthBar(float h) {

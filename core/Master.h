@@ -19,6 +19,9 @@ class Preferences;
 namespace tabuleiro {
 
 class ManagerInGame;
+namespace online {
+class JogabilidadeOnline;
+}
 
 // The match controller of a game scene, on "Manager": the board, whose turn it is, whether a
 // touch on a pit is taken, the end flags, the scratch board for simulations and searches, the
@@ -59,8 +62,11 @@ class Master : public engine::Component {
   engine::SceneObject* CanvasObject = nullptr;
   engine::SceneObject* queryObject = nullptr;
   engine::SceneObject* Modalidades = nullptr;
+  online::JogabilidadeOnline* _jogabilidadeOnline = nullptr;  // the online match, for the turn clock
   bool multiplayer = false;
   std::array<engine::Image*, 2> bar{};  // turn-clock bars of player 0 and player 1
+  // Clock units of a turn: a tick takes 0.1 every 0.015 s, so 15 lasts 2.25 s; the online scene
+  // sets a length a person can play in.
   float maxHealth = 15;
   float curHealth = 0;
   int vezPlayer = 0;

@@ -12,6 +12,7 @@
 #include "core/PreferenceKeys.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/SoundInGame.h"
+#include "online/JogabilidadeOnline.h"
 #include "opponents/AiPiaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
@@ -111,6 +112,14 @@ void RegraPia::ValidarJogada(int pl, int campo) {
   // In the tutorial only the marked pit is played.
   if (ScriptedTutorial() && campo != Master::sugestao) return;
   Master::pdJogar = false;
+  if (Multiplayer) {
+    // Both devices play the move when the relay hands it back.
+    if (auto* online = online::JogabilidadeOnline::Of(engine())) {
+      online->sendVariavelUpdate("campo", campo);
+      if (online->_master) online->_master->StopInvoke();
+    }
+    return;
+  }
   engine().log().Write("Sugestao Jogada");
   StartRoutine(MoverPedras(campo, pl), kMoveRoutine);
 }

@@ -26,6 +26,7 @@ class RegraPia : public engine::Component {
   engine::SceneObject* CanvasObject = nullptr;  // holds CanvasInGame
   engine::Template pojo;                        // the pit marker of hints
   engine::SceneObject* Modalidades = nullptr;
+  bool Multiplayer = false;  // the online match scene
 
   // --- Class-wide state.
   static engine::SceneObject* ModalidadeStatic;

@@ -13,6 +13,7 @@
 #include "core/StoredValue.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/SoundInGame.h"
+#include "online/JogabilidadeOnline.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
@@ -122,6 +123,14 @@ void RegraSeca::ValidarJogada(int pl, int campo) {
   }
   if (engine().preferences().GetInt(keys::kTutorial) == 2 && campo != Master::sugestao) {
     Master::pdJogar = true;
+    return;
+  }
+  if (Multiplayer) {
+    // Both devices play the move when the relay hands it back.
+    if (auto* online = online::JogabilidadeOnline::Of(engine())) {
+      online->sendVariavelUpdate("campo", campo);
+      if (online->_master) online->_master->StopInvoke();
+    }
     return;
   }
   jogar(pl, campo);

@@ -7,6 +7,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
 #include "ingame/CanvasInGame.h"
+#include "online/JogabilidadeOnline.h"
 #include "opponents/SecaPositionKey.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
@@ -19,9 +20,11 @@ constexpr int kSecured = 25;           // more than half of the seeds
 constexpr int kMostSeedsForLoop = 17;  // repetitions are looked for from here down
 constexpr double kClearDelay = 0.3;    // game seconds after a match start
 
-// A panel asks only while the player could touch a pit and the match is still on.
+// A panel asks only while the player could touch a pit and the match is still on. Online the
+// checks run before the turn is handed over and input opens, so there they ask while the match
+// is on.
 bool MayOffer() {
-  return Master::pdJogar && !Master::terminou && !Master::fim;
+  return (Master::pdJogar || Master::multiplayerstatic) && !Master::terminou && !Master::fim;
 }
 
 bool TwoPlayersOnDevice() {
@@ -111,6 +114,11 @@ engine::Routine RegraSeca::ClearPossibleLoopCases() {
 
 void RegraSeca::GiveUpSeeds() {
   if (Master::fim) return;  // the result is counted once
+  if (Multiplayer) {
+    // Both devices end the match when the relay hands the give-up back.
+    if (auto* online = online::JogabilidadeOnline::Of(engine())) online->sendVariavelUpdate("giveup", 1);
+    return;
+  }
   Master::somaPlayer1 = Master::numPedras[0];
   Master::somaPlayer2 = kSeeds - Master::somaPlayer1;
   Master::Cover();

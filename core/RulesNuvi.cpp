@@ -13,6 +13,7 @@
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerLanguageInGame.h"
 #include "ingame/SoundInGame.h"
+#include "online/JogabilidadeOnline.h"
 #include "opponents/AINuvi.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -120,7 +121,15 @@ void RulesNuvi::ValidarJogada(int pla, int campo) {
   if (!TakesTouches() || Master::Paused() || valores[r] == 0) return;
   // In the tutorial only the scripted pit is played.
   if (ScriptedTutorial() && r != Master::sugestao) return;
-  if (Master::vez == 0 && pertenceplayer(r)) {
+  if (Multiplayer) {
+    // Both devices play the move when the relay hands it back.
+    if (Master::vez != 0 || !Master::pdJogar || !pertenceplayer(r)) return;
+    auto* online = online::JogabilidadeOnline::Of(engine());
+    if (!online) return;
+    Master::pdJogar = false;
+    online->sendVariavelUpdate("campo", r);
+    if (online->_master) online->_master->StopInvoke();
+  } else if (Master::vez == 0 && pertenceplayer(r)) {
     Jogar(r);
   } else if (Master::vez == 1 && !pertenceplayer(r) && !Master::vsComputer && !Multiplayer) {
     Jogar(r);
@@ -277,6 +286,9 @@ Routine RulesNuvi::NextRound() {
   betweenRounds_ = false;
   co_await WaitForSecondsRealtime{kBeforeNextRoundBanner};
   StartRoutine(ShowRound(), "ShowRound");
+  if (Multiplayer) {
+    if (auto* online = online::JogabilidadeOnline::Of(engine())) online->SwitchVez(Master::vez);
+  }
   if (Master::vez == 1 && Master::vsComputer) StartRoutine(WaitToPlay(), "WaitToPlay");
   if (script) script->NewRound(round);
 }
