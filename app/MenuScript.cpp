@@ -1,8 +1,11 @@
 #include "app/MenuScript.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/CommandLine.h"
+#include "app/scene/MenuOnline.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
 
@@ -13,14 +16,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr double kFrame = 1.0 / 30;
-constexpr double kPatience = 60;  // seconds a button or a scene may take to come
+constexpr double kPatience = 60;         // seconds a button or a scene may take to come
+constexpr double kPersonPatience = 900;  // seconds another person may take to come online
 constexpr const char* kVariantButtons[] = {"ButtonPia", "ButtonSeca", "ButtonNuvi"};
 constexpr const char* kLearnButtons[] = {"ButtonLearnPia", "ButtonLearnSeca", "ButtonLearnNuvi"};
+constexpr const char* kOnlineVariantButtons[] = {"ButtonOnlinePia", "ButtonOnlineSeca", "ButtonOnlineNuvi"};
 constexpr const char* kLevelButtons[] = {"ButtonBeginner", "ButtonAmateur", "ButtonSemiPro"};
 
 const char* kUsage =
     "--menu must be offline,VARIANT,1,LEVEL or offline,VARIANT,2 or offline,again or tutorial,VARIANT or "
-    "resume,yes or resume,no";
+    "resume,yes or resume,no or online,VARIANT";
 
 engine::Button* PressableButton(const engine::Engine& engine, std::string_view name) {
   engine::SceneObject* object = engine.Find(name);
@@ -49,6 +54,12 @@ MenuScript::Path MenuScript::Parse(std::string_view text) {
     const bool yes = items[1] == "yes";
     return {{{yes ? "ButtonResumeYes" : "ButtonResumeNo"}}, yes ? "Game" : "Menu", -1, true};
   }
+  if (items.size() == 2 && items[0] == "online") {
+    const int v = variant(1);
+    const std::string stake = "ButtonBet" + std::to_string(scene::kStakes.front());
+    return {
+        {{"ButtonPlayOnline"}, {kOnlineVariantButtons[v]}, {stake}, {"ButtonVsRandom"}}, "Multiplayer", v};
+  }
   if (items.empty() || items[0] != "offline") throw UsageError(kUsage);
   // The repeat bar shows one of its two play buttons, by the last choice's number of players.
   if (items.size() == 2 && items[1] == "again")
@@ -70,15 +81,15 @@ MenuScript::Path MenuScript::Parse(std::string_view text) {
 bool MenuScript::Run(const Path& path) {
   for (const std::vector<std::string>& press : path.presses)
     if (!Press(press)) return false;
-  const double deadline = engine_.time().realtime + kPatience;
+  const double deadline = engine_.time().realtime + sceneWait_;
   while (engine_.sceneName() != path.scene) {
     if (engine_.time().realtime > deadline) {
       out_ << Json{{"error", "the scene " + path.scene + " did not load"}}.dump() << '\n';
       return false;
     }
-    engine_.Step(kFrame);
+    StepFrame();
   }
-  engine_.Step(kFrame);  // the scene's components start
+  StepFrame();  // the scene's components start
   out_ << Json{{"scene", path.scene}}.dump() << '\n';
   return true;
 }
@@ -89,15 +100,25 @@ bool MenuScript::Press(const std::vector<std::string>& alternatives) {
     for (const std::string& name : alternatives) {
       if (engine::Button* button = PressableButton(engine_, name)) {
         engine_.QueueClick(*button);
-        engine_.Step(kFrame);
+        StepFrame();
         out_ << Json{{"menu", name}}.dump() << '\n';
         return true;
       }
     }
-    engine_.Step(kFrame);
+    StepFrame();
   }
   out_ << Json{{"error", "the menu never offered " + alternatives.front()}}.dump() << '\n';
   return false;
+}
+
+void MenuScript::PaceInRealTime() {
+  paced_ = true;
+  sceneWait_ = kPersonPatience;
+}
+
+void MenuScript::StepFrame() {
+  if (paced_) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+  engine_.Step(kFrame);
 }
 
 }  // namespace tabuleiro::app

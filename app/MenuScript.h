@@ -22,6 +22,7 @@ class MenuScript {
   //   tutorial,VARIANT          the variant's tutorial
   //   resume,yes                the offer of a kept match answered Yes: it goes on
   //   resume,no                 answered No: it is given up, and the run stays in the menu
+  //   online,VARIANT            online against anyone, at the lowest stake
   // A UsageError names what is wrong.
   struct Path {
     // Each press names the button, or the buttons of which the one shown is pressed.
@@ -38,12 +39,18 @@ class MenuScript {
   // path's scene to start. False (with an error line) when a button never comes or the scene
   // never loads.
   bool Run(const Path& path);
+  // Frames take their length in real time too, and the path's scene may take as long as another
+  // person takes to come.
+  void PaceInRealTime();
 
  private:
   bool Press(const std::vector<std::string>& alternatives);
+  void StepFrame();
 
   engine::Engine& engine_;
   std::ostream& out_;
+  bool paced_ = false;
+  double sceneWait_ = 60;  // seconds the path's scene may take to come
 };
 
 }  // namespace tabuleiro::app

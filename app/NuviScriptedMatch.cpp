@@ -28,6 +28,8 @@ void NuviScriptedMatch::Prepare() {
 }
 
 bool NuviScriptedMatch::TapIgnored(int iteracoesBefore) const {
+  // Online a move taken is sent, and played when the relay hands it back.
+  if (Master::multiplayerstatic) return Master::pdJogar;
   const RulesNuvi* rules = Rules();
   return Master::iteracoes == iteracoesBefore && rules && rules->TakesTouches();
 }

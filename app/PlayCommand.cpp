@@ -1,5 +1,6 @@
 #include "app/PlayCommand.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -8,11 +9,14 @@
 #include "app/MatchOptions.h"
 #include "app/MenuScript.h"
 #include "app/NuviScriptedMatch.h"
+#include "app/OnlineMatchRun.h"
 #include "app/PitName.h"
 #include "app/RecordFile.h"
 #include "app/ScriptedMatch.h"
+#include "backend/BackendSettings.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
+#include "online/RelayAddress.h"
 #include "platform/preferences/Preferences.h"
 
 namespace tabuleiro::app {
@@ -22,6 +26,8 @@ namespace {
 constexpr const char* kUsage = R"(Usage: tabuleiro play [--headless] --taps R-P,R-P,... [OPTIONS]
        tabuleiro play [--headless] --menu PATH [--taps R-P,R-P,...] [OPTIONS]
        tabuleiro play [--headless] --record FILE [OPTIONS]
+       tabuleiro play [--headless] --online --variant V --taps R-P,... [--relay HOST:PORT]
+                      [--backend URL] [--no-bot] [OPTIONS]
 
 Plays a match by taps with no window, as fast as the engine can run, and prints one JSON line per
 completed move: {"move":N,"vez":V,"board":[12 counts],"captured":[C0,C1]}, then
@@ -44,6 +50,14 @@ scene reached as {"scene":"Game"}. PATH is one of:
                             (match.json) answered Yes: the taps go on with it, and the run keeps
                             the match there after every move, as the game does
   resume,no                 the offer answered No: the kept match is given up (no --taps)
+
+With --online the match is played against another player through the multiplayer relay: the run
+registers this device with the back end when its data folder has no player yet (reported as
+{"registered":ID}), goes through the menu's online play (the variant, the lowest stake, anyone),
+waits for another player, and plays its taps on its own turns, in real time and with instant
+animations. It prints the same lines as offline from its own side (it is player 0, the near row):
+two such runs against one tabuleiro-server print mirror images of one match. Panels the
+opponent's requests open are answered and reported too.
 
 Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects are named. A tap
 waits until the game takes touches again, also while the computer thinks and moves. One --seed and
@@ -69,6 +83,12 @@ Options:
   --face-to-face on|off   turn the far player's scoreboard to them (kept; default off)
   --data-dir DIR          the data folder (preferences, learned table, log)
   --seed N                seed of the random generator (default 1)
+  --online                play online (above)
+  --relay HOST:PORT       the multiplayer relay (default TABULEIRO_RELAY, else 127.0.0.1:9933)
+  --backend URL           the web back end (default TABULEIRO_BACKEND_URL, else
+                          http://127.0.0.1:8080/)
+  --no-bot                wait for a person only, never for another kind of opponent (the only
+                          way this version plays)
   --headless              accepted for clarity: the run never opens a window
   --verbose               copy the debug log to standard error
   --help                  print this help
@@ -93,6 +113,8 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   std::optional<std::vector<std::string>> taps;
   std::optional<MenuScript::Path> menu;
   std::optional<MatchRecord> record;
+  bool online = false;
+  std::optional<std::string> relay, backend;
   while (!reader.Done()) {
     std::string argument = reader.Next();
     if (argument == "--help" || argument == "-h") {
@@ -111,6 +133,18 @@ int RunPlayCommand(std::vector<std::string> arguments) {
         std::cerr << "tabuleiro play: " << error.what() << "\n";
         return 1;
       }
+    } else if (argument == "--online") {
+      online = true;
+    } else if (argument == "--relay") {
+      relay = reader.Value(argument);
+      if (!online::RelayAddress::Parse(*relay))
+        throw UsageError("--relay must be HOST:PORT, not '" + *relay + "'");
+    } else if (argument == "--backend") {
+      backend = reader.Value(argument);
+      if (backend->rfind("http://", 0) != 0 && backend->rfind("https://", 0) != 0)
+        throw UsageError("--backend must be an http:// or https:// address, not '" + *backend + "'");
+    } else if (argument == "--no-bot") {
+      // A person is all this version waits for.
     } else if (argument != "--headless") {
       ArgumentReader::Unknown(argument);
     }
@@ -119,6 +153,19 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     throw UsageError(
         "--record sets the match up and its taps: leave out --taps, --menu, --variant, --players, --level");
   if (record) taps = PersonTaps(*record);
+  if ((relay || backend) && !online) throw UsageError("--relay and --backend go with --online");
+  if (online) {
+    if (menu || record)
+      throw UsageError("--online goes through the menu itself: leave out --menu and --record");
+    if (!taps) throw UsageError("play --online needs --taps");
+    if (options.choice.players != 1)
+      throw UsageError("--online plays against one other player: leave out --players");
+    // The game's components read both addresses from their settings.
+    if (backend) ::setenv(BackendSettings::kHostVariable, backend->c_str(), 1);
+    if (relay) ::setenv(online::RelayAddress::kVariable, relay->c_str(), 1);
+    GameSession session(options.dataDir, options.verbose, options.seed);
+    return RunOnlineMatch(session, options.choice.variant, *taps, std::cout);
+  }
   const bool tutorial = menu && menu->scene == "Tutorial";
   const bool staysInMenu = menu && menu->scene == "Menu";
   if (!taps && !tutorial && !staysInMenu) throw UsageError("play needs --taps");

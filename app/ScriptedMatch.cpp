@@ -32,6 +32,8 @@ constexpr WaitingPanel kWaitingPanels[] = {
     {"Panel End Game", "ButtonNo", "repetition", "play on"},
     {"PanelLoopDenied", "ButtonContinue", "repetition refused", "continue"},
     {"PanelFogoFalso", "ButtonContinue", "false fire", "count"},
+    // Online: the opponent asks to end a repeating position.
+    {"PanelLoopRequest", "ButtonYes", "repetition request", "agree"},
 };
 
 Json BoardLine(int move) {

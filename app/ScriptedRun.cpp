@@ -1,6 +1,8 @@
 #include "app/ScriptedRun.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "core/Master.h"
 #include "platform/engine/Engine.h"
@@ -89,6 +91,7 @@ ScriptedRun::Wait ScriptedRun::WaitForInput() {
 }
 
 void ScriptedRun::Step() {
+  if (paced_) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
   engine_.Step(kFrame);
   AfterFrame();
 }

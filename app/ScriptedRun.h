@@ -30,6 +30,8 @@ class ScriptedRun {
   int Play(const std::vector<std::string>& taps);
   // The match went on from a kept state after `moves` moves: the move lines count on from there.
   virtual void ResumedAfter(int moves) = 0;
+  // Frames take their length in real time too, for a match whose other side is somewhere else.
+  void PaceInRealTime() { paced_ = true; }
 
  protected:
   ScriptedRun(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
@@ -69,6 +71,7 @@ class ScriptedRun {
 
   std::string result_;                             // the result line, once the run is over
   engine::SceneObject* answeredBubble_ = nullptr;  // the bubble closed last, until it is gone
+  bool paced_ = false;
 };
 
 }  // namespace tabuleiro::app

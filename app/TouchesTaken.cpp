@@ -14,6 +14,8 @@ bool TouchesTaken(engine::Engine& engine) {
   if (engine.preferences().GetInt(keys::kTipoJogo) == 2) {
     const auto* rules = engine.FindComponent<RulesNuvi>();
     if (!rules || !rules->TakesTouches()) return false;
+    // Online the turn opens when the other device hands it over.
+    if (Master::multiplayerstatic) return Master::pdJogar && Master::vez == 0;
     // Against the computer, and in the tutorial, whose opponent follows its script, only player 0's
     // turns wait for a tap.
     const bool scriptedOpponent = engine.preferences().GetInt(keys::kTutorial) != 0;

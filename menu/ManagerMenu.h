@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,21 @@ class ManagerMenu : public engine::Component {
   void AtivePanelNickName();
   void LoadMainMenu();
   void LoadGame();
+
+  // --- The online set-up (ManagerMenuOnline.cpp): variant, stake, opponent, the waiting screen.
+  // The search of a random opponent; the scene sets it.
+  std::function<void()> startRandomSearch;
+  std::function<void()> stopSearch;
+  void ChooseRoles(int idMode);
+  void EscolherAposta(int aposta);
+  void ChooseVsFriend();
+  void ChooseVsWorld();
+  void WaitSecundPlayer();
+  void PlayAtalhoOnline();
+  void TouchToPlay();
+  void CloseAllMenuOnline();
+  // The waiting screen's cancel: the search stops and the choice of opponent shows again.
+  void CancelWaiting();
 
   // A sub-panel of a menu; nullptr when the scene has none.
   engine::SceneObject* Menu(int index) const;

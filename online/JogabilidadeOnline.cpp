@@ -117,7 +117,8 @@ void JogabilidadeOnline::Start() {
     return;
   }
   if (connection->IsConnected()) connection->RemoveAllEventListeners();
-  connection->AddEventListener(EventType::kConnectionLost, [this](const Event& event) { OnConnectionLost(event); });
+  connection->AddEventListener(EventType::kConnectionLost,
+                               [this](const Event& event) { OnConnectionLost(event); });
   connection->AddEventListener(EventType::kUserExitRoom, [this](const Event& event) {
     if (event.user.id != connection->MySelf().id) OnOpponentLeft();
   });
@@ -148,7 +149,8 @@ void JogabilidadeOnline::SendDadosPlayer() {
   if (!connection || !connection->IsConnected()) return;
   const preferences::Preferences& prefs = engine().preferences();
   userVariables.clear();
-  userVariables.push_back(UserVariable::Int("leveladversa", prefs.GetInt(keys::PerVariant(keys::kLevel, Variant()))));
+  userVariables.push_back(
+      UserVariable::Int("leveladversa", prefs.GetInt(keys::PerVariant(keys::kLevel, Variant()))));
   userVariables.push_back(UserVariable::Int("idadversa", prefs.GetInt(keys::kIdPlayer)));
   // No social-network login exists on this platform.
   userVariables.push_back(UserVariable::Text("idfacebook", "nulo"));
@@ -317,7 +319,8 @@ void JogabilidadeOnline::JogadaAleatoria() {
     }
   }
   if (pits.empty()) return;
-  sendVariavelUpdate("campo", pits[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(pits.size())))]);
+  sendVariavelUpdate(
+      "campo", pits[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(pits.size())))]);
 }
 
 void JogabilidadeOnline::StartWaiting() {

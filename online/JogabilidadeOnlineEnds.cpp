@@ -21,10 +21,10 @@ using engine::Routine;
 namespace {
 
 constexpr int kSeeds = 48;
-constexpr double kToleranceTick = 1;     // real seconds
+constexpr double kToleranceTick = 1;      // real seconds
 constexpr double kLoopWatchPeriod = 1.5;  // real seconds
-constexpr int kLoopMovesToEnd = 20;      // moves after a refusal before a repetition ends the match
-constexpr double kRestartDelay = 1.5;    // real seconds
+constexpr int kLoopMovesToEnd = 20;       // moves after a refusal before a repetition ends the match
+constexpr double kRestartDelay = 1.5;     // real seconds
 // Repetition panels of CanvasInGame.PanelLoop.
 constexpr int kLoopRefused = 0, kLoopRequest = 2;
 
@@ -211,11 +211,13 @@ Routine JogabilidadeOnline::Restart() {
   Master::somaPlayer1 = Master::somaPlayer2 = 0;
   revengealreadysent = false;
   engine().preferences().SetInt(keys::kVez, Master::vez);
-  if (auto* pieces = _master ? _master->object().GetComponent<ManagerPiece>() : nullptr) pieces->ResetSementes();
+  if (auto* pieces = _master ? _master->object().GetComponent<ManagerPiece>() : nullptr)
+    pieces->ResetSementes();
   tolerancia = kTolerancia;
   toleranciatotal = kToleranciaTotal;
   if (Variant() == 2) {
-    if (auto* nuvi = ModalidadeObject ? ModalidadeObject->GetComponent<RulesNuvi>() : nullptr) nuvi->NewGame();
+    if (auto* nuvi = ModalidadeObject ? ModalidadeObject->GetComponent<RulesNuvi>() : nullptr)
+      nuvi->NewGame();
   }
   SwitchVez(Master::vez);
   if (CanvasInGame* canvas = Canvas()) canvas->SetTelaFinal();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/scene/AnimationSpeed.h"
+#include "app/scene/MenuOnline.h"
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
@@ -63,9 +64,10 @@ void WireMain(const Wiring& on, const MenuScene& scene) {
       menu.ShowMenu(id);
     };
   };
-  // Online play, the store and the rewarded video need the network, which this build lacks.
-  for (const char* name : {"ButtonPlayOnline", "ButtonStore", "ButtonVideo"})
+  // The store and the rewarded video need services this build lacks.
+  for (const char* name : {"ButtonStore", "ButtonVideo"})
     on.On(name, [noNetwork] { noNetwork->SetActive(true); });
+  on.On("ButtonPlayOnline", open(ManagerMenu::kMenuOnline));
   on.On("ButtonPlayOffline", open(ManagerMenu::kMenuOffline));
   on.On("ButtonRank", open(ManagerMenu::kMenuRank));
   on.On("ButtonProfile", open(ManagerMenu::kMenuProfile));
@@ -227,6 +229,7 @@ MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {
   scene.canvas = BuildMenuCanvas(root, {*scene.managerMenu, *scene.managerMenuLanguage,
                                         *scene.managerSoundMenu, *scene.managerLanguageTutorial});
 
+  AddOnlineMenu(engine, root, scene);
   const Wiring on(scene);
   WireMain(on, scene);
   WireOffline(on, scene);

@@ -46,7 +46,8 @@ struct OnlinePanel {
 };
 
 OnlinePanel AddOnlinePanel(SceneObject& canvas, OnlineTexts& texts, std::string name, const char* titleKey,
-                           const char* textKey, const std::vector<std::pair<const char*, engine::Color>>& answers) {
+                           const char* textKey,
+                           const std::vector<std::pair<const char*, engine::Color>>& answers) {
   constexpr engine::Rect kCard{560, 300, 800, 460};
   constexpr float kButtonWidth = 290, kGap = 60;
   OnlinePanel built;
@@ -55,12 +56,15 @@ OnlinePanel AddOnlinePanel(SceneObject& canvas, OnlineTexts& texts, std::string 
   auto text = [&texts](SceneObject& object, const char* key) {
     texts.texts.emplace_back(object.GetComponent<engine::Text>(), key);
   };
-  text(ui::AddText(card, std::string(panel::kTitle), {40, 40, 720, 64}, "", 50, ui::colour::kGold, true), titleKey);
-  text(ui::AddText(card, std::string(panel::kText), {60, 126, 680, 170}, "", 34, ui::colour::kCream), textKey);
+  text(ui::AddText(card, std::string(panel::kTitle), {40, 40, 720, 64}, "", 50, ui::colour::kGold, true),
+       titleKey);
+  text(ui::AddText(card, std::string(panel::kText), {60, 126, 680, 170}, "", 34, ui::colour::kCream),
+       textKey);
   const auto count = static_cast<float>(answers.size());
   float x = (kCard.width - count * kButtonWidth - (count - 1) * kGap) / 2;
   for (const auto& [key, colour] : answers) {
-    ui::ButtonParts button = ui::AddButton(card, std::string("Button") + key, {x, 330, kButtonWidth, 96}, colour, "");
+    ui::ButtonParts button =
+        ui::AddButton(card, std::string("Button") + key, {x, 330, kButtonWidth, 96}, colour, "");
     text(*button.object->Child(0), key);
     SceneObject* panelObject = built.panel;
     button.button->AddListener([panelObject] { panelObject->SetActive(false); });
@@ -119,8 +123,8 @@ void WireOnline(MultiplayerScene& scene, OnlineTexts& texts) {
   scene.panelLoopRequest = request.panel;
   game.canvas.canvasInGame->PanelLoop.push_back(request.panel);
 
-  OnlinePanel revenge = AddOnlinePanel(canvas, texts, "PanelRevenge", "RematchRequestTitle", "RematchRequestText",
-                                       {{"Yes", yes}, {"No", no}});
+  OnlinePanel revenge = AddOnlinePanel(canvas, texts, "PanelRevenge", "RematchRequestTitle",
+                                       "RematchRequestText", {{"Yes", yes}, {"No", no}});
   revenge.buttons[0]->AddListener([&online] { online.RevengeYes(); });
   revenge.buttons[1]->AddListener([&online] { online.RevengeNo(); });
   online.panelRevenge = revenge.panel;
@@ -129,9 +133,11 @@ void WireOnline(MultiplayerScene& scene, OnlineTexts& texts) {
   noRevenge.buttons[0]->AddListener([&online] { online.ClosedNoRevenge(); });
   online.panelNoRevenge = noRevenge.panel;
   online.panelMoedaInsufNoAds =
-      AddOnlinePanel(canvas, texts, "PanelMoedaInsuf", "NoCoinsTitle", "NoMoney", {{"Continue", yes}}).panel;
+      AddOnlinePanel(canvas, texts, "PanelMoedaInsuf", "NoCoinsTitle", "NoCoinsText", {{"Continue", yes}})
+          .panel;
 
-  SceneObject& waiting = ui::AddText(canvas, "WaitingText", {560, 520, 800, 56}, "", 40, ui::colour::kGold, true);
+  SceneObject& waiting =
+      ui::AddText(canvas, "WaitingText", {560, 520, 800, 56}, "", 40, ui::colour::kGold, true);
   texts.texts.emplace_back(waiting.GetComponent<engine::Text>(), "WaitingForPlayer");
   online.waitingText = waiting.GetComponent<engine::Text>();
   waiting.SetActive(false);
@@ -172,9 +178,8 @@ MultiplayerScene BuildMultiplayerScene(engine::Engine& engine, engine::SceneObje
 
 void RegisterMultiplayerScene(engine::SceneRegistry& registry) {
   for (const char* name : {kMultiplayerSceneName, "multiplayer"}) {
-    registry.Register(name, [](engine::Engine& engine, engine::SceneObject& root) {
-      BuildMultiplayerScene(engine, root);
-    });
+    registry.Register(
+        name, [](engine::Engine& engine, engine::SceneObject& root) { BuildMultiplayerScene(engine, root); });
   }
 }
 

@@ -1,0 +1,92 @@
+#include "app/OnlineMatchRun.h"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/GameSession.h"
+#include "app/MenuScript.h"
+#include "app/NuviScriptedMatch.h"
+#include "app/ScriptedMatch.h"
+#include "backend/QueryManager.h"
+#include "core/PreferenceKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/preferences/Preferences.h"
+
+namespace tabuleiro::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr double kFrame = 1.0 / 30;
+constexpr double kLoginPatience = 20;  // seconds
+// After the result the other device may still be showing the last move; leaving the room before
+// it has counted the match would end it there as left by this player.
+constexpr double kLinger = 3;  // seconds
+constexpr int kInstantAnimations = 2;
+
+// Steps frames in real time for `seconds`, or until `done`; true when `done` held.
+bool StepFor(engine::Engine& engine, double seconds, const std::function<bool()>& done = {}) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done && done()) return true;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+    engine.Step(kFrame);
+  }
+  return done && done();
+}
+
+// Registers this device anonymously with the back end, as the game does after start-up.
+bool Register(engine::Engine& engine, std::ostream& out) {
+  preferences::Preferences& prefs = engine.preferences();
+  if (prefs.HasKey(keys::kIdPlayer)) return true;
+  QueryManager* query = nullptr;
+  engine.scenes().Register("OnlineLogin", [&query](engine::Engine&, engine::SceneObject& root) {
+    query = &root.AddChild("QueryObject").AddComponent<QueryManager>();
+  });
+  engine.LoadScene("OnlineLogin");
+  engine.Step(kFrame);
+  if (!prefs.HasKey(keys::kP1Name)) prefs.SetString(keys::kP1Name, "Jogador");
+  query->LoginAnonim();
+  const bool done = StepFor(engine, kLoginPatience, [&] {
+    return prefs.HasKey(keys::kIdPlayer) && !query->IsRunning("LoginAsAnonim") &&
+           !query->IsRunning("GetPlayerModalidade");
+  });
+  if (!done) {
+    out << Json{{"error", "could not register with the back end"}}.dump() << '\n';
+    return false;
+  }
+  out << Json{{"registered", prefs.GetInt(keys::kIdPlayer)}}.dump() << '\n';
+  return true;
+}
+
+}  // namespace
+
+int RunOnlineMatch(GameSession& session, int variant, const std::vector<std::string>& taps,
+                   std::ostream& out) {
+  engine::Engine& engine = session.engine();
+  if (!Register(engine, out)) return 1;
+  // A scripted match is watched by no one: its animations take no time.
+  engine.preferences().SetInt(keys::kAnimationSpeed, kInstantAnimations);
+  engine.LoadScene("Menu");
+  MenuScript menu(engine, out);
+  menu.PaceInRealTime();
+  if (!menu.Run(MenuScript::Parse(variant == 0   ? "online,pia"
+                                  : variant == 2 ? "online,nuvi"
+                                                 : "online,seca")))
+    return 1;
+  int status = 0;
+  if (variant == 2) {
+    NuviScriptedMatch match(engine, out);
+    match.PaceInRealTime();
+    status = match.Play(taps);
+  } else {
+    ScriptedMatch match(engine, out);
+    match.PaceInRealTime();
+    status = match.Play(taps);
+  }
+  StepFor(engine, kLinger);
+  return status;
+}
+
+}  // namespace tabuleiro::app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tabuleiro::app {
+
+class GameSession;
+
+// The scripted online match: registers this device with the back end when it has no player yet,
+// goes through the menu's online path (anyone, the lowest stake) to a match, plays the taps on
+// this player's turns and reports as an offline scripted run does, each move from this side.
+// 0 when the run went as scripted, 1 when it could not register, find a match or the game
+// stopped answering.
+int RunOnlineMatch(GameSession& session, int variant, const std::vector<std::string>& taps,
+                   std::ostream& out);
+
+}  // namespace tabuleiro::app
