@@ -1,0 +1,118 @@
+// Two scripted online runs against one tabuleiro-server find each other through the menu, play a
+// whole match of Pia and of Seca through the relay, and print mirror images of it; the stake is
+// taken and settled on both sides and on the back end.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/RunTabuleiro.h"
+#include "tests/support/ServerProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro::tests {
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<Json> Lines(const std::string& output) {
+  std::vector<Json> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    Json parsed = Json::parse(line, nullptr, false);
+    if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
+  }
+  return lines;
+}
+
+std::vector<Json> Of(const std::vector<Json>& lines, const char* key) {
+  std::vector<Json> found;
+  for (const Json& line : lines)
+    if (line.contains(key)) found.push_back(line);
+  return found;
+}
+
+// Each device's own row comes first: the other's board is this one with its halves swapped.
+Json Mirrored(const Json& board) {
+  Json mirrored = Json::array();
+  for (int i = 0; i < 12; ++i) mirrored.push_back(board[(i + 6) % 12]);
+  return mirrored;
+}
+
+std::string Taps() {
+  std::string taps;
+  for (int i = 0; i < 600; ++i) taps += (i ? "," : "") + std::string("0-") + std::to_string(i % 6);
+  return taps;
+}
+
+struct Side {
+  TempDir dir;
+  std::unique_ptr<BackgroundRun> run;
+  std::vector<Json> lines;
+};
+
+TEST(OnlinePlayTest, TwoRunsPlayMirroredMatchesOfEveryVariantAndSettleTheStake) {
+  TempDir serverDir;
+  ServerProcess server(serverDir.Path());
+  // Nuvi's rounds make its matches long; its mirrored moves are the same protocol.
+  const char* variants[] = {"pia", "seca"};
+  Side sides[2][2];
+  for (int v = 0; v < 2; ++v) {
+    for (Side& side : sides[v]) {
+      side.run = std::make_unique<BackgroundRun>(
+          std::vector<std::string>{"play", "--headless", "--online", "--variant", variants[v], "--relay",
+                                   "127.0.0.1:" + std::to_string(server.RelayPort()), "--backend",
+                                   server.Url(), "--no-bot", "--taps", Taps(), "--data-dir",
+                                   side.dir.Path().string()},
+          side.dir.Path() / "out.txt");
+    }
+  }
+  for (auto& pair : sides) {
+    for (Side& side : pair) {
+      const Outcome outcome = side.run->Wait();
+      EXPECT_EQ(outcome.status, 0) << outcome.output;
+      side.lines = Lines(outcome.output);
+    }
+  }
+  for (int v = 0; v < 2; ++v) {
+    SCOPED_TRACE(variants[v]);
+    const std::vector<Json>& a = sides[v][0].lines;
+    const std::vector<Json>& b = sides[v][1].lines;
+    ASSERT_EQ(Of(a, "scene").size(), 1u);
+    EXPECT_EQ(Of(a, "scene")[0]["scene"], "Multiplayer");
+    EXPECT_EQ(Of(a, "registered").size(), 1u);
+    const std::vector<Json> movesA = Of(a, "move"), movesB = Of(b, "move");
+    ASSERT_FALSE(movesA.empty());
+    ASSERT_EQ(movesA.size(), movesB.size());
+    for (std::size_t m = 0; m < movesA.size(); ++m) {
+      EXPECT_EQ(movesB[m]["board"], Mirrored(movesA[m]["board"])) << "move " << m + 1;
+      EXPECT_EQ(movesB[m]["captured"][0], movesA[m]["captured"][1]) << "move " << m + 1;
+      EXPECT_EQ(movesB[m]["vez"], 1 - movesA[m]["vez"].get<int>()) << "move " << m + 1;
+    }
+    const Json resultA = a.back()["result"], resultB = b.back()["result"];
+    ASSERT_TRUE(resultA.is_object()) << a.back();
+    ASSERT_TRUE(resultB.is_object()) << b.back();
+    EXPECT_EQ(resultB["totals"][0], resultA["totals"][1]);
+    EXPECT_EQ(resultB["totals"][1], resultA["totals"][0]);
+    const std::string panelA = resultA["panel"], panelB = resultB["panel"];
+    EXPECT_EQ(panelB, panelA == "win" ? "lose" : panelA == "lose" ? "win" : "draw");
+
+    // The back end counts the stake taken from both and the pay-out of the result: logging in
+    // again from each device reads its coins there.
+    const int stake = 50, starting = 500;
+    for (int s = 0; s < 2; ++s) {
+      const std::string panel = s == 0 ? panelA : panelB;
+      const int expected = starting - stake + (panel == "win" ? 2 * stake : panel == "draw" ? stake : 0);
+      const Outcome login = RunTabuleiro("backend --flow login --data-dir " + sides[v][s].dir.Path().string(),
+                                         false, "export TABULEIRO_BACKEND_URL=" + server.Url());
+      EXPECT_NE(login.output.find("Moeda " + std::to_string(expected) + "\n"), std::string::npos)
+          << panel << ": " << login.output;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tabuleiro::tests

@@ -1,0 +1,192 @@
+// The online match scene against a scripted relay connection, on the virtual clock: the turn
+// clock and its random move, absence, a lost connection, giving up and the rematch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/scene/MultiplayerScene.h"
+#include "core/Master.h"
+#include "online/ConnectionHolder.h"
+#include "online/JogabilidadeOnline.h"
+#include "platform/engine/Engine.h"
+#include "platform/preferences/MemoryPreferences.h"
+#include "tests/support/ScriptedMultiplayer.h"
+
+namespace tabuleiro::tests {
+namespace {
+
+using multiplayer::Event;
+using multiplayer::EventType;
+using multiplayer::User;
+using multiplayer::UserVariable;
+
+constexpr int kMe = 1, kOpponent = 2;
+constexpr double kFrame = 1.0 / 30;
+
+class OnlineMatch : public ::testing::Test {
+ public:
+  OnlineMatch() { scene::RegisterMultiplayerScene(engine.scenes()); }
+
+  void SetUp() override {
+    echoed = 0;
+    preferences.SetInt("tipoJogo", 1);
+    preferences.SetInt("numPlayer", 2);
+    preferences.SetInt("firstPlayer", 0);
+    preferences.SetInt("Moeda", 500);
+    preferences.SetInt("Aposta", 50);
+    online::ConnectionHolder::Instance(engine).SetConnection(factory.Create());
+    relay = factory.created.back();
+    relay->QueueConnection(true);
+    relay->QueueLogin(kMe, "1");
+    relay->ProcessEvents();
+    engine.LoadScene("Multiplayer");
+    engine.Step(kFrame);
+    // The opponent's match data: the match starts, this player to move.
+    From(kOpponent, {UserVariable::Int("leveladversa", 3), UserVariable::Int("idadversa", 7),
+                     UserVariable::Text("idfacebook", "nulo"), UserVariable::Text("nome", "Bia")});
+    Run(0.2);
+  }
+
+  // An update of `sender`'s variables, as the relay delivers it.
+  void From(int sender, std::vector<UserVariable> variables) {
+    Event event;
+    event.type = EventType::kUserVariablesUpdate;
+    event.room = "1_seca_1";
+    event.user = User{sender, std::to_string(sender), variables};
+    for (const UserVariable& variable : variables) event.changedVariables.push_back(variable.name);
+    relay->Queue(std::move(event));
+  }
+
+  // Steps the engine, echoing every set of this player's variables back, as the relay does.
+  void Run(double seconds) {
+    for (double t = 0; t < seconds; t += kFrame) {
+      for (; echoed < relay->sentVariables.size(); ++echoed) From(kMe, relay->sentVariables[echoed]);
+      engine.Step(kFrame);
+    }
+  }
+
+  // The values of `name` this player sent, in order.
+  std::vector<int> Sent(const std::string& name) const {
+    std::vector<int> values;
+    for (const auto& set : relay->sentVariables)
+      for (const UserVariable& variable : set)
+        if (variable.name == name) values.push_back(variable.intValue);
+    return values;
+  }
+
+  preferences::MemoryPreferences preferences;
+  ScriptedMultiplayerFactory factory;
+  engine::Engine engine{{.preferences = &preferences, .multiplayer = &factory}};
+  ScriptedMultiplayer* relay = nullptr;
+  std::size_t echoed = 0;
+};
+
+TEST_F(OnlineMatch, TheStakeIsTakenAndTheTurnOpensForTheFirstPlayer) {
+  EXPECT_EQ(preferences.GetInt("Moeda"), 450);
+  EXPECT_EQ(preferences.GetString("nameAdvers"), "Bia");
+  EXPECT_EQ(preferences.GetInt("LevelAdversario"), 3);
+  EXPECT_TRUE(Master::pdJogar);
+  EXPECT_EQ(Sent("leveladversa").size(), 1u);  // sent again on the opponent's data
+}
+
+TEST_F(OnlineMatch, ARunOutClockSendsOneRandomLegalMoveAfterThirtySeconds) {
+  Run(29);
+  EXPECT_TRUE(Sent("campo").empty());
+  Run(2);
+  const std::vector<int> campo = Sent("campo");
+  ASSERT_EQ(campo.size(), 1u);
+  EXPECT_GE(campo[0], 0);
+  EXPECT_LT(campo[0], 6);
+  // Echoed, the move is played here; the opponent's device says it is shown, and the turn passes.
+  Run(3);
+  EXPECT_EQ(Master::iteracoes, 1);
+  From(kOpponent, {UserVariable::Int("pronto", 1)});
+  Run(1);
+  EXPECT_EQ(Sent("vez").size() + Sent("pronto").size(), 1u);
+  EXPECT_FALSE(Master::pdJogar);
+  // The opponent's clock running out here sends nothing.
+  Run(65);
+  EXPECT_EQ(Sent("campo").size(), 1u);
+}
+
+// The end one side announces, or the relay reports, scored from this side: this player's total.
+void ExpectEnd(OnlineMatch& m, int captured0, int captured1, int total) {
+  Master::numPedras[0] = captured0;
+  Master::numPedras[1] = captured1;
+  m.Run(0.2);
+  EXPECT_TRUE(Master::fim);
+  EXPECT_EQ(Master::somaPlayer1, total);
+  EXPECT_EQ(Master::somaPlayer2, 48 - total);
+}
+
+TEST_F(OnlineMatch, AnOpponentAwayForGoodLosesAndIsToldItsTotal) {
+  From(kOpponent, {UserVariable::Int("focus", 0)});
+  Run(32);
+  ExpectEnd(*this, 0, 0, 30);
+  EXPECT_EQ(Sent("pedradversa"), std::vector<int>{18});
+}
+
+TEST_F(OnlineMatch, AnOpponentWhoLeavesLoses) {
+  Event exit;
+  exit.type = EventType::kUserExitRoom;
+  exit.user = User{kOpponent, "2", {}};
+  relay->Queue(exit);
+  ExpectEnd(*this, 5, 3, 30);
+}
+
+TEST_F(OnlineMatch, ALostConnectionIsALossUnlessTheCapturesSayOtherwise) {
+  Event lost;
+  lost.type = EventType::kConnectionLost;
+  lost.message = "reset";
+  relay->Queue(lost);
+  ExpectEnd(*this, 10, 12, 10);
+}
+
+TEST_F(OnlineMatch, TheOpponentGivingUpLeavesTheBoardToThisPlayer) {
+  From(kOpponent, {UserVariable::Int("giveup", 1)});
+  ExpectEnd(*this, 20, 15, 33);
+}
+
+TEST_F(OnlineMatch, AbsenceAllowsThirtySecondsAtATimeAndSixtyInAll) {
+  From(kOpponent, {UserVariable::Int("focus", 0)});
+  Run(20);
+  From(kOpponent, {UserVariable::Int("focus", 1)});
+  Run(1);
+  From(kOpponent, {UserVariable::Int("focus", 0)});
+  Run(29);
+  EXPECT_FALSE(Master::fim);
+  Run(3);
+  EXPECT_TRUE(Master::fim);
+  EXPECT_EQ(Sent("pedradversa"), std::vector<int>{18});
+}
+
+TEST_F(OnlineMatch, ARematchBothAgreeToRestartsTheBoardAndTakesTheStakeAgain) {
+  From(kOpponent, {UserVariable::Int("giveup", 1)});
+  Run(0.5);
+  ASSERT_TRUE(Master::fim);
+  const int coins = preferences.GetInt("Moeda");
+  From(kOpponent, {UserVariable::Int("revenge", 1)});
+  Run(0.2);
+  auto* online = online::JogabilidadeOnline::Of(engine);
+  ASSERT_TRUE(online && online->panelRevenge->activeSelf());
+  online->RevengeYes();
+  Run(2);
+  EXPECT_EQ(Sent("revenge"), std::vector<int>{2});
+  EXPECT_FALSE(Master::fim);
+  EXPECT_EQ(Master::numOru[0][0], 4);
+  EXPECT_EQ(preferences.GetInt("Moeda"), coins - 50);
+}
+
+TEST_F(OnlineMatch, ARematchAskedWithTooFewCoinsIsRefusedAtOnce) {
+  From(kOpponent, {UserVariable::Int("giveup", 1)});
+  Run(0.5);
+  preferences.SetInt("Moeda", 10);
+  From(kOpponent, {UserVariable::Int("revenge", 1)});
+  Run(0.2);
+  EXPECT_EQ(Sent("revenge"), std::vector<int>{3});
+  EXPECT_FALSE(online::JogabilidadeOnline::Of(engine)->panelRevenge->activeSelf());
+}
+
+}  // namespace
+}  // namespace tabuleiro::tests
