@@ -235,9 +235,9 @@ TEST_F(MenuOfflineTest, TheNuviIntroductionClosesOnItsFourthPageWithBothTextsAnd
   EXPECT_FALSE(engine->log().Contains("no text"));
 }
 
-TEST_F(MenuOfflineTest, OnlineStoreAndVideoShowTheNoNetworkPanelAndFriendsTheNoSocialNetworkOne) {
+TEST_F(MenuOfflineTest, StoreAndVideoShowTheNoNetworkPanelAndFriendsTheNoSocialNetworkOne) {
   Start();
-  for (const char* button : {"ButtonPlayOnline", "ButtonStore", "ButtonVideo"}) {
+  for (const char* button : {"ButtonStore", "ButtonVideo"}) {
     Press(button);
     EXPECT_TRUE(Shown("PanelNoNetwork")) << button;
     EXPECT_EQ(TextBelow("PanelNoNetwork", "Title"), "You are offline");
@@ -252,6 +252,20 @@ TEST_F(MenuOfflineTest, OnlineStoreAndVideoShowTheNoNetworkPanelAndFriendsTheNoS
   Press("ButtonRank");
   Press("ButtonRankFriends");
   EXPECT_TRUE(Shown("PanelNoFBRanking"));
+}
+
+TEST_F(MenuOfflineTest, OnlinePlayAsksForTheVariantThenTheStakeAndRefusesOneAboveTheCoins) {
+  Start();
+  prefs.SetInt("Moeda", 80);
+  Press("ButtonPlayOnline");
+  Press("ButtonOnlineNuvi");
+  EXPECT_EQ(prefs.GetInt("tipoJogo"), 2);
+  Press("ButtonBet100");
+  EXPECT_TRUE(Shown("Sub7"));  // too few coins
+  EXPECT_FALSE(prefs.HasKey("Aposta"));
+  Press("ButtonBet50");
+  EXPECT_EQ(prefs.GetInt("Aposta"), 50);
+  EXPECT_TRUE(Shown("ButtonVsRandom"));
 }
 
 }  // namespace
