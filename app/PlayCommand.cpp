@@ -56,8 +56,9 @@ registers this device with the back end when its data folder has no player yet (
 {"registered":ID}), goes through the menu's online play (the variant, the lowest stake, anyone),
 waits for another player, and plays its taps on its own turns, in real time and with instant
 animations. It prints the same lines as offline from its own side (it is player 0, the near row):
-two such runs against one tabuleiro-server print mirror images of one match. Panels the
-opponent's requests open are answered and reported too.
+two such runs against one tabuleiro-server print mirror images of one match. A repeated position
+is put to the opponent ({"panel":"repetition","answer":"ask to end"}), and the opponent's request to
+end one is agreed to ({"panel":"repetition request","answer":"agree"}).
 
 Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects are named. A tap
 waits until the game takes touches again, also while the computer thinks and moves. One --seed and

@@ -19,21 +19,25 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // A panel that only waits for an answer, and the control the scripted run answers it with.
+enum class Where { kAlways, kOffline, kOnline };
 struct WaitingPanel {
   const char* object;
   const char* button;
   const char* report;
   const char* answer;
+  Where where = Where::kAlways;
 };
 
+// Online a repetition is put to the opponent, who agrees: two scripts that keep playing one
+// repeating position would otherwise play on until their taps run out.
 constexpr WaitingPanel kWaitingPanels[] = {
     {"PanelMsMWin", "ButtonNo", "already won", "play on"},
     {"PanelMsMLose", "ButtonNo", "already lost", "play on"},
-    {"Panel End Game", "ButtonNo", "repetition", "play on"},
+    {"Panel End Game", "ButtonNo", "repetition", "play on", Where::kOffline},
+    {"Panel End Game", "ButtonYes", "repetition", "ask to end", Where::kOnline},
+    {"PanelLoopRequest", "ButtonYes", "repetition request", "agree", Where::kOnline},
     {"PanelLoopDenied", "ButtonContinue", "repetition refused", "continue"},
     {"PanelFogoFalso", "ButtonContinue", "false fire", "count"},
-    // Online: the opponent asks to end a repeating position.
-    {"PanelLoopRequest", "ButtonYes", "repetition request", "agree"},
 };
 
 Json BoardLine(int move) {
@@ -79,7 +83,9 @@ void ScriptedMatch::ReportMoves() {
 void ScriptedMatch::AnswerPanels() {
   if (answeredPanel_ && !answeredPanel_->activeInHierarchy()) answeredPanel_ = nullptr;
   if (answeredPanel_) return;
+  const Where here = Master::multiplayerstatic ? Where::kOnline : Where::kOffline;
   for (const WaitingPanel& waiting : kWaitingPanels) {
+    if (waiting.where != Where::kAlways && waiting.where != here) continue;
     engine::SceneObject* panel = engine_.Find(waiting.object);
     if (!panel || !panel->activeInHierarchy()) continue;
     engine::SceneObject* control = panel->FindDescendant(waiting.button);
@@ -93,7 +99,8 @@ void ScriptedMatch::AnswerPanels() {
 }
 
 bool ScriptedMatch::InputOpen() const {
-  return TouchesTaken(engine_);
+  // Online the turn may open under a panel; the panel is answered first.
+  return !answeredPanel_ && TouchesTaken(engine_);
 }
 
 }  // namespace tabuleiro::app

@@ -267,7 +267,8 @@ void Master::AdjustCurTimer() {
 }
 
 void Master::DeceaseHealth() {
-  curHealth -= kClockStep;
+  // A faster animation setting speeds game time up; the players' time to think stays the same.
+  curHealth -= kClockStep / static_cast<float>(engine().gameSpeed());
   const float h = curHealth / maxHealth;
   if (h >= 0) {
     SetHealthBar(h);

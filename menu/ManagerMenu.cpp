@@ -173,6 +173,7 @@ void ManagerMenu::ShowMenu(int idMenu) {
       title = JoinedTitle("PlayOnline");
       if (managerMenuLanguage) managerMenuLanguage->PanelOnlineLanguage();
       SetShown(SubPanel(kMenuOnline, 0), true);
+      FillOnlineShortcut();
       break;
     case kMenuOffline:
       title = JoinedTitle("PlayOffline");

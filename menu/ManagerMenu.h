@@ -107,6 +107,9 @@ class ManagerMenu : public engine::Component {
   void CloseAllMenuOnline();
   // The waiting screen's cancel: the search stops and the choice of opponent shows again.
   void CancelWaiting();
+  // The bars that repeat the last online choice: children 0 the variant, 1 the stake, 2 the
+  // opponent, 3 the play button.
+  void FillOnlineShortcut();
 
   // A sub-panel of a menu; nullptr when the scene has none.
   engine::SceneObject* Menu(int index) const;

@@ -25,6 +25,7 @@ int Stored(engine::Engine& engine, std::string_view key) {
 
 void ManagerMenu::ChooseRoles(int idMode) {
   engine().preferences().SetInt(keys::kTipoJogo, idMode);
+  for (engine::SceneObject* bar : panelBottomOnline) SetShown(bar, false);
   SetShown(SubPanel(kMenuOnline, kVariant), false);
   SetShown(SubPanel(kMenuOnline, kBet), true);
 }
@@ -67,6 +68,7 @@ void ManagerMenu::PlayAtalhoOnline() {
     return;
   }
   SetShown(SubPanel(kMenuOnline, kOpponent), false);
+  for (engine::SceneObject* bar : panelBottomOnline) SetShown(bar, false);
   switch (engine().preferences().GetInt(keys::kOpponent)) {
     case 1:
       WaitSecundPlayer();
@@ -102,6 +104,26 @@ void ManagerMenu::CancelWaiting() {
   engine().preferences().SetInt(keys::kPanelBack, 0);
   SetShown(SubPanel(kMenuOnline, kWaiting), false);
   SetShown(SubPanel(kMenuOnline, kOpponent), true);
+}
+
+void ManagerMenu::FillOnlineShortcut() {
+  const preferences::Preferences& prefs = engine().preferences();
+  const bool played = prefs.GetInt(keys::kOnlinePlay) == 1;
+  const int tipoJogo = prefs.GetInt(keys::kTipoJogo);
+  const std::string variant = tipoJogo == 2   ? "Nuvi"
+                              : tipoJogo == 1 ? MenuText("Seca")
+                              : tipoJogo == 0 ? "Pia"
+                                              : " ";
+  const int aposta = prefs.GetInt(keys::kAposta);
+  const int opponent = prefs.GetInt(keys::kOpponent);
+  for (engine::SceneObject* bar : panelBottomOnline) {
+    SetShown(bar, played);
+    if (!played || !bar) continue;
+    SetText(bar->Child(0), variant);
+    for (std::size_t element = 1; element <= 3; ++element) SetShown(bar->Child(element), aposta > 0);
+    SetText(bar->Child(1), std::to_string(aposta));
+    SetText(bar->Child(2), "Vs. " + MenuText(opponent == 0 ? "Friend" : "Random"));
+  }
 }
 
 }  // namespace tabuleiro

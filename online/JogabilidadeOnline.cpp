@@ -110,6 +110,8 @@ void JogabilidadeOnline::OnEnable() {
 }
 
 void JogabilidadeOnline::Start() {
+  // The menu offers to repeat the last online choice from now on.
+  engine().preferences().SetInt(keys::kOnlinePlay, 1);
   ConnectionHolder* holder = engine().FindComponent<ConnectionHolder>();
   connection = holder ? holder->Connection() : nullptr;
   if (!connection) {

@@ -109,6 +109,19 @@ online::ConnectionUI& AddOnlineMenu(engine::Engine& engine, SceneObject& root, M
   SceneObject& noCoins = SubPanel(card, 7, false);
   Localized(ui::AddText(noCoins, "Text", {200, 560, 1200, 60}, "", 40, colour::kRed, true), "NoMoney");
 
+  // The bar that repeats the last online choice.
+  SceneObject& bottom = ui::AddImage(card, "BottomOnline", {100, 580, 1400, 110}, colour::kPill, 55);
+  ui::AddText(bottom, "Roles", {40, 0, 300, 110}, "", 48, colour::kGold, true);
+  ui::AddText(bottom, "Bet", {340, 0, 300, 110}, "", 40, colour::kCream);
+  ui::AddText(bottom, "Opponent", {640, 0, 420, 110}, "", 40, colour::kCream);
+  engine::Button* quick = button(bottom, "ButtonQuickOnline", {1110, 16, 260, 78}, colour::kGreen, "");
+  auto& label = quick->object().Child(0)->AddComponent<LocalizedText>();
+  label.key = "PlayOnline";
+  label.part = 0;
+  quick->AddListener([&menu] { menu.PlayAtalhoOnline(); });
+  bottom.SetActive(false);
+  menu.panelBottomOnline = {&bottom};
+
   auto& connection = root.AddChild("ConnectionUI").AddComponent<online::ConnectionUI>();
   const online::RelayAddress relay = online::RelayAddress::FromEnvironment();
   connection.Host = relay.host;

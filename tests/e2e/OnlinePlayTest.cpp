@@ -54,10 +54,11 @@ struct Side {
   std::vector<Json> lines;
 };
 
-TEST(OnlinePlayTest, TwoRunsPlayMirroredMatchesOfEveryVariantAndSettleTheStake) {
+TEST(OnlinePlayTest, TwoRunsPlayMirroredMatchesAndSettleTheStake) {
   TempDir serverDir;
   ServerProcess server(serverDir.Path());
-  // Nuvi's rounds make its matches long; its mirrored moves are the same protocol.
+  // Scripted Nuvi taps can keep a few seeds going round for ever; its mirrored moves are tested
+  // with one engine (tests/online).
   const char* variants[] = {"pia", "seca"};
   Side sides[2][2];
   for (int v = 0; v < 2; ++v) {

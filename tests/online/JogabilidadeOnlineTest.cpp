@@ -7,9 +7,14 @@
 
 #include "app/scene/MultiplayerScene.h"
 #include "core/Master.h"
+#include "core/NuviSowing.h"
+#include "core/RegraSeca.h"
+#include "core/RulesNuvi.h"
 #include "online/ConnectionHolder.h"
 #include "online/JogabilidadeOnline.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Widgets.h"
 #include "platform/preferences/MemoryPreferences.h"
 #include "tests/support/ScriptedMultiplayer.h"
 
@@ -30,11 +35,13 @@ class OnlineMatch : public ::testing::Test {
 
   void SetUp() override {
     echoed = 0;
-    preferences.SetInt("tipoJogo", 1);
+    preferences.SetInt("tipoJogo", variant);
     preferences.SetInt("numPlayer", 2);
     preferences.SetInt("firstPlayer", 0);
     preferences.SetInt("Moeda", 500);
     preferences.SetInt("Aposta", 50);
+    // Instant animations: game time runs twelve times as fast, the turn clock does not.
+    preferences.SetInt("animationSpeed", 2);
     online::ConnectionHolder::Instance(engine).SetConnection(factory.Create());
     relay = factory.created.back();
     relay->QueueConnection(true);
@@ -66,6 +73,9 @@ class OnlineMatch : public ::testing::Test {
     }
   }
 
+  // Clicks `button` of the shown panel `panel`.
+  void Click(const char* panel, const char* button);
+
   // The values of `name` this player sent, in order.
   std::vector<int> Sent(const std::string& name) const {
     std::vector<int> values;
@@ -80,6 +90,12 @@ class OnlineMatch : public ::testing::Test {
   engine::Engine engine{{.preferences = &preferences, .multiplayer = &factory}};
   ScriptedMultiplayer* relay = nullptr;
   std::size_t echoed = 0;
+  int variant = 1;
+};
+
+class OnlineNuviMatch : public OnlineMatch {
+ public:
+  OnlineNuviMatch() { variant = 2; }
 };
 
 TEST_F(OnlineMatch, TheStakeIsTakenAndTheTurnOpensForTheFirstPlayer) {
@@ -186,6 +202,99 @@ TEST_F(OnlineMatch, ARematchAskedWithTooFewCoinsIsRefusedAtOnce) {
   Run(0.2);
   EXPECT_EQ(Sent("revenge"), std::vector<int>{3});
   EXPECT_FALSE(online::JogabilidadeOnline::Of(engine)->panelRevenge->activeSelf());
+}
+
+// A late Seca position that repeats at once: one seed in each row, 23 captured by each player.
+void RepeatingPosition() {
+  for (auto& row : Master::numOru)
+    for (int& pit : row) pit = 0;
+  Master::numOru[0][5] = Master::numOru[1][5] = 1;
+  Master::numPedras[0] = Master::numPedras[1] = 23;
+  Master::cloneArrayInicial();
+  Master::VerifiCamposNotNull();
+}
+
+void OnlineMatch::Click(const char* panel, const char* button) {
+  engine::SceneObject* object = engine.Find(panel);
+  ASSERT_TRUE(object && object->activeInHierarchy()) << panel;
+  auto* control = object->FindDescendant(button)->GetComponent<engine::Button>();
+  engine.QueueClick(*control);
+  Run(0.2);
+}
+
+TEST_F(OnlineMatch, ARepetitionOfferedHereEndsWhenTheOpponentAgrees) {
+  RepeatingPosition();
+  engine.FindComponent<RegraSeca>()->VerificaLoop();
+  Click("Panel End Game", "ButtonYes");
+  EXPECT_EQ(Sent("requestendloop"), std::vector<int>{2});
+  EXPECT_FALSE(Master::fim);
+  From(kOpponent, {UserVariable::Int("requestendloop", 3)});
+  Run(0.2);
+  EXPECT_TRUE(Master::fim);
+  EXPECT_EQ(Master::somaPlayer1, 24);
+  EXPECT_EQ(Master::somaPlayer2, 24);
+}
+
+TEST_F(OnlineMatch, ARepetitionTheOpponentAsksToEndEndsWhenThisPlayerAgrees) {
+  RepeatingPosition();
+  From(kOpponent, {UserVariable::Int("requestendloop", 2)});
+  Run(0.2);
+  EXPECT_FALSE(RegraSeca::primeiroloop);
+  Click("PanelLoopRequest", "ButtonYes");
+  EXPECT_EQ(Sent("requestendloop"), std::vector<int>{3});
+  EXPECT_TRUE(Master::fim);
+  EXPECT_EQ(Master::somaPlayer1, 24);
+}
+
+TEST_F(OnlineMatch, ARefusedRepetitionEndsOnceTwentyMoreMovesStillRepeat) {
+  RepeatingPosition();
+  From(kOpponent, {UserVariable::Int("requestendloop", 2)});
+  Run(0.2);
+  Click("PanelLoopRequest", "ButtonNo");
+  EXPECT_EQ(Sent("requestendloop"), std::vector<int>{0});
+  RegraSeca::loop = true;
+  Master::iteracoes += 20;
+  Run(3);
+  EXPECT_FALSE(Master::fim);
+  Master::iteracoes += 1;
+  Run(2);
+  EXPECT_TRUE(Master::fim);
+}
+
+TEST_F(OnlineMatch, TheOpponentRefusingShowsTheRefusalAndWatchesTheRepetition) {
+  RepeatingPosition();
+  From(kOpponent, {UserVariable::Int("requestendloop", 0)});
+  Run(0.2);
+  EXPECT_TRUE(engine.Find("PanelLoopDenied")->activeInHierarchy());
+  RegraSeca::loop = true;
+  Master::iteracoes += 21;
+  Run(2);
+  EXPECT_TRUE(Master::fim);
+}
+
+// Nuvi moves are ring indexes seen from the sender: the opponent's near row is this one's far row.
+TEST_F(OnlineNuviMatch, EachSidesMovesArePlayedOnItsOwnRows) {
+  auto& rules = *engine.FindComponent<RulesNuvi>();
+  auto expectMove = [&](int sender, int campo, int ring, int mover) {
+    NuviBoard expected = rules.valores;
+    int boardSeeds = RulesNuvi::boardSeeds;
+    std::array<int, 2> seeds = rules.seeds;
+    NuviLiveMove(expected, boardSeeds, seeds, NuviOwnership(rules.conquista), mover, ring).PlayOut();
+    if (sender == kMe) {
+      RulesNuvi::CallValidarJogada(0, campo);
+    } else {
+      From(kOpponent, {UserVariable::Int("campo", campo)});
+    }
+    Run(4);
+    EXPECT_EQ(rules.valores, expected) << "campo " << campo;
+  };
+  expectMove(kMe, 2, 2, 0);
+  EXPECT_EQ(Sent("campo"), std::vector<int>{2});
+  // The opponent's device shows it is done; the turn passes to the opponent.
+  From(kOpponent, {UserVariable::Int("pronto", 1)});
+  Run(0.5);
+  EXPECT_EQ(Master::vez, 1);
+  expectMove(kOpponent, 4, 10, 1);
 }
 
 }  // namespace
