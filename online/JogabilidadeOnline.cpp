@@ -63,9 +63,12 @@ JogabilidadeOnline* JogabilidadeOnline::Of(engine::Engine& engine) {
 }
 
 JogabilidadeOnline::~JogabilidadeOnline() {
+  connection = nullptr;
+}
+
+void JogabilidadeOnline::OnDestroy() {
   // The connection outlives the scene; its listeners must not outlive this component.
   if (connection) connection->RemoveAllEventListeners();
-  connection = nullptr;
 }
 
 int JogabilidadeOnline::Variant() const {
@@ -175,7 +178,7 @@ void JogabilidadeOnline::OnUserVariables(const Event& event) {
 void JogabilidadeOnline::OnOwnVariable(const std::string& name, const User& user) {
   const int value = IntOf(user, name);
   if (name == "campo") {
-    if (!Master::fim) StartRoutine(PlayMove(value, 0), kMoveRoutine);
+    if (!Master::fim && Playable(PitFor(value, 0), 0)) StartRoutine(PlayMove(value, 0), kMoveRoutine);
   } else if (name == "vez") {
     SwitchVez(Master::vez);
   } else if (name == "giveup") {
@@ -191,6 +194,11 @@ void JogabilidadeOnline::OnOpponentVariable(const std::string& name, const User&
     if (levadversario == -1 && !jamandei) OnMatchData(user);
   } else if (name == "campo") {
     if (Master::fim) return;
+    if (!Playable(PitFor(value, 1), 1)) {
+      engine().log().Write("Multiplayer: the opponent's move " + std::to_string(value) +
+                           " cannot be played now");
+      return;
+    }
     waiting = false;
     if (_master) _master->StopInvoke();
     StartRoutine(PlayMove(value, 1), kMoveRoutine);
@@ -213,13 +221,14 @@ void JogabilidadeOnline::OnOpponentVariable(const std::string& name, const User&
   } else if (name == "pedradversa") {
     if (Running() && value >= 0 && value <= 48) EndWithTotal(value);
   } else if (name == "giveup") {
-    if (!_master || Master::fim) return;
+    // Giving up the board's seeds is a Seca ending.
+    if (!_master || Master::fim || Variant() != 1) return;
     _master->StopInvoke();
     EndWithTotal(48 - Master::numPedras[1]);
   } else if (name == "revenge") {
     OnRevenge(value);
   } else if (name == "requestendloop") {
-    OnRequestEndLoop(value);
+    if (Variant() == 1) OnRequestEndLoop(value);
   } else if (name == "pedidoamizade") {
     if (GmObjPedido) GmObjPedido->SetActive(true);
   }
@@ -255,17 +264,20 @@ int JogabilidadeOnline::PitFor(int campo, int player) const {
   return campo <= 5 ? campo + 6 : campo - 6;
 }
 
+bool JogabilidadeOnline::Playable(int pit, int player) const {
+  if (Master::vez != player || IsRunning(kMoveRoutine)) return false;
+  if (Variant() != 2) return ValidPit(pit) && Master::numOru[player][pit] > 0;
+  const auto* nuvi = ModalidadeObject ? ModalidadeObject->GetComponent<RulesNuvi>() : nullptr;
+  return nuvi && pit >= 0 && pit < 12 && nuvi->valores[static_cast<std::size_t>(pit)] > 0;
+}
+
 Routine JogabilidadeOnline::PlayMove(int campo, int player) {
   pronto = false;
   co_await engine::NextFrame{};
   const int variant = Variant();
   const int pit = PitFor(campo, player);
   engine::Component* rules = Rules();
-  const bool valid = variant == 2 ? pit >= 0 && pit < 12 : ValidPit(pit);
-  if (!rules || !valid) {
-    engine().log().Write("Multiplayer: a move that cannot be played: " + std::to_string(campo));
-    co_return;
-  }
+  if (!rules) co_return;
   switch (variant) {
     case 0: {
       auto* pia = static_cast<RegraPia*>(rules);

@@ -60,6 +60,7 @@ class JogabilidadeOnline : public engine::Component {
 
   ~JogabilidadeOnline() override;
   void OnEnable() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
   void OnApplicationFocus(bool focused) override;
@@ -96,6 +97,8 @@ class JogabilidadeOnline : public engine::Component {
   void OnConnectionLost(const multiplayer::Event& event);
   // The pit as this device's rules play a move of `player` sent as `campo`.
   int PitFor(int campo, int player) const;
+  // `player` may play `pit` now: its turn, no move being shown, seeds in the pit.
+  bool Playable(int pit, int player) const;
   // Plays a delivered move for `player` (0 this player, 1 the opponent) on the rules of the
   // variant, then tells the other device it is shown.
   engine::Routine PlayMove(int campo, int player);

@@ -146,7 +146,7 @@ void JogabilidadeOnline::DescontarAposta() {
 }
 
 void JogabilidadeOnline::SendRevenge() {
-  if (revengealreadysent) return;
+  if (revengealreadysent || !Master::fim) return;
   if (Stored(engine(), keys::kMoeda) < Stored(engine(), keys::kAposta)) {
     if (panelMoedaInsufNoAds) panelMoedaInsufNoAds->SetActive(true);
     return;
@@ -157,6 +157,8 @@ void JogabilidadeOnline::SendRevenge() {
 }
 
 void JogabilidadeOnline::OnRevenge(int value) {
+  // A rematch follows a match that is over.
+  if (!Master::fim) return;
   switch (value) {
     case 1:
       if (Stored(engine(), keys::kMoeda) < Stored(engine(), keys::kAposta)) {

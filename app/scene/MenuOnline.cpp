@@ -101,9 +101,8 @@ online::ConnectionUI& AddOnlineMenu(engine::Engine& engine, SceneObject& root, M
   ui::AddText(badge, "Text", {0, 0, 56, 56}, "1", 32, colour::kCard, true);
   // The fallback to another kind of opponent shows its countdown here.
   ui::AddGroup(waiting, "Countdown");
-  button(waiting, "ButtonCancelSearch", {650, 540, 300, 96}, colour::kBrown, "", "No")->AddListener([&menu] {
-    menu.CancelWaiting();
-  });
+  button(waiting, "ButtonCancelSearch", {650, 540, 300, 96}, colour::kBrown, "", "Cancel")
+      ->AddListener([&menu] { menu.CancelWaiting(); });
 
   // Too few coins for the stake.
   SceneObject& noCoins = SubPanel(card, 7, false);

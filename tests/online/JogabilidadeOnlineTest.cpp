@@ -106,6 +106,21 @@ TEST_F(OnlineMatch, TheStakeIsTakenAndTheTurnOpensForTheFirstPlayer) {
   EXPECT_EQ(Sent("leveladversa").size(), 1u);  // sent again on the opponent's data
 }
 
+TEST_F(OnlineMatch, AnOpponentsUpdatesThatDoNotFitTheMatchAreIgnored) {
+  // Not its turn, a total out of range, a rematch before the end.
+  From(kOpponent, {UserVariable::Int("campo", 3)});
+  From(kOpponent, {UserVariable::Int("pedradversa", 99)});
+  From(kOpponent, {UserVariable::Int("revenge", 2)});
+  Run(3);
+  EXPECT_EQ(Master::iteracoes, 0);
+  EXPECT_FALSE(Master::fim);
+  EXPECT_TRUE(Master::pdJogar);
+  RegraSeca::CallValidarJogada(0, 2);
+  Run(3);
+  EXPECT_EQ(Sent("campo"), std::vector<int>{2});
+  EXPECT_EQ(Master::iteracoes, 1);
+}
+
 TEST_F(OnlineMatch, ARunOutClockSendsOneRandomLegalMoveAfterThirtySeconds) {
   Run(29);
   EXPECT_TRUE(Sent("campo").empty());
