@@ -115,5 +115,30 @@ TEST(OnlinePlayTest, TwoRunsPlayMirroredMatchesAndSettleTheStake) {
   }
 }
 
+// A run whose taps run out leaves the room: the other is told at once and wins the match.
+TEST(OnlinePlayTest, APlayerWhoLeavesMidMatchLosesItOnTheOtherDevice) {
+  TempDir serverDir;
+  ServerProcess server(serverDir.Path());
+  Side sides[2];
+  const std::string taps[2] = {"0-0,0-1", Taps()};
+  for (int s = 0; s < 2; ++s) {
+    sides[s].run = std::make_unique<BackgroundRun>(
+        std::vector<std::string>{"play", "--headless", "--online", "--variant", "seca", "--relay",
+                                 "127.0.0.1:" + std::to_string(server.RelayPort()), "--backend", server.Url(),
+                                 "--taps", taps[s], "--data-dir", sides[s].dir.Path().string()},
+        sides[s].dir.Path() / "out.txt");
+  }
+  for (Side& side : sides) {
+    const Outcome outcome = side.run->Wait();
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    side.lines = Lines(outcome.output);
+  }
+  EXPECT_TRUE(sides[0].lines.back()["result"].is_null()) << sides[0].lines.back();
+  const Json stayed = sides[1].lines.back()["result"];
+  ASSERT_TRUE(stayed.is_object()) << sides[1].lines.back();
+  EXPECT_EQ(stayed["panel"], "win");
+  EXPECT_EQ(stayed["totals"], Json::parse("[30,18]"));
+}
+
 }  // namespace
 }  // namespace tabuleiro::tests
