@@ -114,10 +114,7 @@ void RegraPia::ValidarJogada(int pl, int campo) {
   Master::pdJogar = false;
   if (Multiplayer) {
     // Both devices play the move when the relay hands it back.
-    if (auto* online = online::JogabilidadeOnline::Of(engine())) {
-      online->sendVariavelUpdate("campo", campo);
-      if (online->_master) online->_master->StopInvoke();
-    }
+    if (auto* online = online::JogabilidadeOnline::Of(engine())) online->SendMove(campo);
     return;
   }
   engine().log().Write("Sugestao Jogada");

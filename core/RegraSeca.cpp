@@ -127,10 +127,7 @@ void RegraSeca::ValidarJogada(int pl, int campo) {
   }
   if (Multiplayer) {
     // Both devices play the move when the relay hands it back.
-    if (auto* online = online::JogabilidadeOnline::Of(engine())) {
-      online->sendVariavelUpdate("campo", campo);
-      if (online->_master) online->_master->StopInvoke();
-    }
+    if (auto* online = online::JogabilidadeOnline::Of(engine())) online->SendMove(campo);
     return;
   }
   jogar(pl, campo);

@@ -127,8 +127,7 @@ void RulesNuvi::ValidarJogada(int pla, int campo) {
     auto* online = online::JogabilidadeOnline::Of(engine());
     if (!online) return;
     Master::pdJogar = false;
-    online->sendVariavelUpdate("campo", r);
-    if (online->_master) online->_master->StopInvoke();
+    online->SendMove(r);
   } else if (Master::vez == 0 && pertenceplayer(r)) {
     Jogar(r);
   } else if (Master::vez == 1 && !pertenceplayer(r) && !Master::vsComputer && !Multiplayer) {

@@ -150,6 +150,11 @@ void JogabilidadeOnline::sendVariavelUpdate(const std::string& variavel, int cam
   connection->SetUserVariables(userVariables);
 }
 
+void JogabilidadeOnline::SendMove(int campo) {
+  sendVariavelUpdate("campo", campo);
+  if (_master) _master->StopInvoke();
+}
+
 void JogabilidadeOnline::SendDadosPlayer() {
   if (!connection || !connection->IsConnected()) return;
   const preferences::Preferences& prefs = engine().preferences();

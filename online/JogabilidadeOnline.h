@@ -67,6 +67,9 @@ class JogabilidadeOnline : public engine::Component {
   void OnApplicationQuit() override;
 
   void sendVariavelUpdate(const std::string& variavel, int campo);
+  // A move the rules took from this player: sent as "campo", with the turn clock stopped; both
+  // devices play it when the relay hands it back.
+  void SendMove(int campo);
   void SendDadosPlayer();
   void SwitchVez(int vez);
   void JogadaAleatoria();
