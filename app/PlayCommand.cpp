@@ -155,6 +155,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
         "--record sets the match up and its taps: leave out --taps, --menu, --variant, --players, --level");
   if (record) taps = PersonTaps(*record);
   if ((relay || backend) && !online) throw UsageError("--relay and --backend go with --online");
+  if (menu && menu->scene == "Multiplayer") throw UsageError("an online match is played with --online");
   if (online) {
     if (menu || record)
       throw UsageError("--online goes through the menu itself: leave out --menu and --record");

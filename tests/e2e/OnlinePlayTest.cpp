@@ -140,5 +140,20 @@ TEST(OnlinePlayTest, APlayerWhoLeavesMidMatchLosesItOnTheOtherDevice) {
   EXPECT_EQ(stayed["totals"], Json::parse("[30,18]"));
 }
 
+TEST(OnlinePlayTest, BadOnlineArgumentsGetAMessageAndStatusTwo) {
+  TempDir dir;
+  const std::string data = " --data-dir " + dir.Path().string();
+  for (const char* arguments :
+       {"play --online --taps 0-1 --relay nohost", "play --online --taps 0-1 --relay 127.0.0.1:0",
+        "play --online --taps 0-1 --relay 127.0.0.1:99999", "play --online --taps 0-1 --backend ftp://x/",
+        "play --taps 0-1 --relay 127.0.0.1:9933", "play --online", "play --online --players 2 --taps 0-1",
+        "play --online --menu offline,seca,2 --taps 0-1", "play --menu online,seca --taps 0-1"}) {
+    SCOPED_TRACE(arguments);
+    const Outcome run = RunTabuleiro(arguments + data, true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.rfind("tabuleiro: ", 0), 0u) << run.output;
+  }
+}
+
 }  // namespace
 }  // namespace tabuleiro::tests
