@@ -20,24 +20,26 @@ struct RelayServer::Listener : std::enable_shared_from_this<RelayServer::Listene
         zone(std::make_shared<RelayZone>(io, std::move(settings))) {}
 
   void Accept() {
-    acceptor.async_accept(asio::make_strand(context),
-                          [self = shared_from_this()](boost::system::error_code error, tcp::socket socket) {
-                            if (!self->acceptor.is_open()) return;
-                            if (!error) {
-                              // Moves are small and must go at once.
-                              boost::system::error_code ignored;
-                              socket.set_option(tcp::no_delay(true), ignored);
-                              std::make_shared<RelaySession>(std::move(socket), self->zone,
-                                                             self->zone->settings(), ++self->lastId)
-                                  ->Start();
-                              return self->Accept();
-                            }
-                            // Out of file descriptors, most likely: wait for connections to close.
-                            self->retry.expires_after(std::chrono::milliseconds(100));
-                            self->retry.async_wait([self](boost::system::error_code) {
-                              if (self->acceptor.is_open()) self->Accept();
-                            });
-                          });
+    acceptor.async_accept(asio::make_strand(context), [self = shared_from_this()](
+                                                          boost::system::error_code error,
+                                                          tcp::socket socket) {
+      if (!self->acceptor.is_open()) return;
+      if (!error) {
+        // Moves are small and must go at once.
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        socket.set_option(asio::socket_base::send_buffer_size(self->zone->settings().socketSendBytes),
+                          ignored);
+        std::make_shared<RelaySession>(std::move(socket), self->zone, self->zone->settings(), ++self->lastId)
+            ->Start();
+        return self->Accept();
+      }
+      // Out of file descriptors, most likely: wait for connections to close.
+      self->retry.expires_after(std::chrono::milliseconds(100));
+      self->retry.async_wait([self](boost::system::error_code) {
+        if (self->acceptor.is_open()) self->Accept();
+      });
+    });
   }
 
   asio::io_context& context;

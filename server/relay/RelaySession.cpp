@@ -18,6 +18,7 @@ RelaySession::RelaySession(asio::ip::tcp::socket socket, std::shared_ptr<RelayZo
                            const RelaySettings& settings, int id)
     : socket_(std::move(socket)),
       timer_(socket_.get_executor()),
+      lagTimer_(socket_.get_executor()),
       zone_(std::move(zone)),
       settings_(settings),
       id_(id) {}
@@ -169,14 +170,14 @@ void RelaySession::Send(Frame frame) {
   std::lock_guard lock(sendMutex_);
   if (sendClosed_) return;
   if (queuedBytes_ + frame->size() > settings_.sendQueueBytes) {
-    // Too slow a reader: let it go rather than hold its room up.
+    // Too much for one client, however young: let it go rather than hold the memory.
     sendClosed_ = true;
     queue_.clear();
     Close();
     return;
   }
   queuedBytes_ += frame->size();
-  queue_.push_back(std::move(frame));
+  queue_.push_back(Queued{std::move(frame), Clock::now()});
   if (!writing_) {
     writing_ = true;
     asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
@@ -186,15 +187,26 @@ void RelaySession::Send(Frame frame) {
 void RelaySession::WriteNext() {
   // Everything queued goes out in one write: a busy client costs one system call, not one a frame.
   auto batch = std::make_shared<std::vector<Frame>>();
+  Clock::time_point oldest;
   {
     std::lock_guard lock(sendMutex_);
     if (queue_.empty() || closed_) {
       writing_ = false;
+      lagTimer_.cancel();
       return;
     }
-    batch->assign(queue_.begin(), queue_.end());
+    oldest = queue_.front().at;
+    batch->reserve(queue_.size());
+    for (Queued& queued : queue_) batch->push_back(std::move(queued.frame));
     queue_.clear();
   }
+  // Frames queued later are younger than this batch's first: while it is being written, it is
+  // the one that shows how far behind its room the client is.
+  lagTimer_.expires_at(oldest + settings_.sendLag);
+  lagTimer_.async_wait([self = shared_from_this()](error_code error) {
+    // A timer re-armed after it ran out still calls this: only a deadline that holds counts.
+    if (!error && self->lagTimer_.expiry() <= Clock::now()) self->DoClose();
+  });
   std::vector<asio::const_buffer> buffers;
   buffers.reserve(batch->size());
   for (const Frame& frame : *batch) buffers.push_back(asio::buffer(*frame));
@@ -222,6 +234,7 @@ void RelaySession::DoClose() {
     queuedBytes_ = 0;
   }
   timer_.cancel();
+  lagTimer_.cancel();
   error_code ignored;
   // Nothing is owed to a client that is let go: what the kernel still holds for it is dropped
   // at once rather than trickled out to a reader that may never read it.

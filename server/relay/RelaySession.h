@@ -28,7 +28,7 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
                const RelaySettings& settings, int id);
 
   void Start();
-  // Queues a frame; a client whose queue is over the limit is disconnected instead.
+  // Queues a frame; a client whose queue is over its bound is disconnected instead.
   void Send(Frame frame);
   void Close();
 
@@ -54,8 +54,16 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   void WriteNext();
   void DoClose();
 
+  using Clock = std::chrono::steady_clock;
+  struct Queued {
+    Frame frame;
+    Clock::time_point at;
+  };
+
   boost::asio::ip::tcp::socket socket_;
   boost::asio::steady_timer timer_;
+  // Runs out when the oldest frame not yet written has waited the send lag.
+  boost::asio::steady_timer lagTimer_;
   std::shared_ptr<RelayZone> zone_;
   const RelaySettings& settings_;
   const int id_;
@@ -69,7 +77,7 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   std::shared_ptr<RelayRoom> room_;
 
   std::mutex sendMutex_;
-  std::deque<Frame> queue_;
+  std::deque<Queued> queue_;
   std::size_t queuedBytes_ = 0;
   bool writing_ = false;
   bool sendClosed_ = false;

@@ -12,9 +12,16 @@ struct RelaySettings {
   std::string zone = "BasicExamples";
   // Frames longer than this are refused and their sender disconnected.
   std::size_t frameLimit = multiplayer::relay::kDefaultFrameLimit;
-  // Bytes waiting to go to one client; a client that lets more pile up is disconnected, so that it
-  // never holds up its room.
+  // A client is slow when a frame has waited this long to go out to it: the room does not wait
+  // for it, it is disconnected. Time, not bytes, tells a slow reader from a normal one that a
+  // burst has put behind for a moment.
+  std::chrono::milliseconds sendLag{10000};
+  // Bytes waiting to go to one client, whatever their age: the bound on its memory.
   std::size_t sendQueueBytes = 1024 * 1024;
+  // The kernel's send buffer of a client's socket. Fixed, not grown by the system (to megabytes on
+  // a fast link), so that frames a client does not read soon wait in its queue, where their time
+  // is seen.
+  int socketSendBytes = 64 * 1024;
   // A connection must log in within the handshake time, and then send something (a ping at
   // least) within every idle time.
   std::chrono::milliseconds handshake{10000};

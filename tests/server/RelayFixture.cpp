@@ -74,7 +74,7 @@ server::RelaySettings RelayFixture::TestSettings() {
   server::RelaySettings settings;
   settings.handshake = std::chrono::milliseconds(300);
   settings.idle = std::chrono::milliseconds(600);
-  settings.sendQueueBytes = 64 * 1024;
+  settings.sendLag = std::chrono::milliseconds(1000);
   return settings;
 }
 

@@ -87,18 +87,21 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
   EXPECT_EQ(a.client.RoomUsers().size(), 2u);
 }
 
-// Off until the relay's slow-client rule is mended: on a two-core machine the room's normal readers
-// fall behind the burst as well, so nobody is dropped (or the wrong one is) and the test waits out
-// its limit. Run it with --gtest_also_run_disabled_tests.
-TEST_F(RelayRefusalTest, DISABLED_ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
+TEST_F(RelayRefusalTest, ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
+  // The slow reader sends no pings: the idle time must not be what drops it.
+  server::RelaySettings settings = TestSettings();
+  settings.idle = std::chrono::seconds(30);
+  Restart(settings);
   RecordingRelayClient a, b;
   MeetInRoom(a, b, "2_seca_5", 3);
   RawRelaySocket slow(Port(), 4096);
   ASSERT_TRUE(slow.Login("slow"));
   slow.Write(FrameWriter(MessageType::kJoinRoom).Text("2_seca_5").Finish());
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Last(EventType::kUserCountChange)->userCount == 3; }));
-  // Far more than the slow reader's queue and socket buffers hold; it reads nothing.
-  constexpr int kSets = 1500;
+  // More than the slow reader's socket buffers hold, so frames wait for it; it reads nothing. Less
+  // than a client's queue bound, so only the time they wait can tell it from the normal readers,
+  // which the burst puts behind for a moment too.
+  constexpr int kSets = 400;
   const std::string padding(2000, 'p');
   for (int i = 0; i < kSets; ++i)
     a.client.SetUserVariables({UserVariable::Int("campo", i), UserVariable::Text("pad", padding)});
