@@ -32,6 +32,8 @@ using namespace tabuleiro::multiplayer::relay;
 constexpr int kRooms = 1000;
 constexpr int kServerThreads = 4;
 constexpr auto kRun = 5s;
+// The players' logins are proved by a secret the relay checks (a lookup, not the back end's).
+constexpr const char* kSecret = "bench";
 
 std::int64_t Nanoseconds() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -122,8 +124,9 @@ void Connect(Player& player, unsigned short port, const std::string& name) {
   player.socket.connect({asio::ip::make_address("127.0.0.1"), port});
   player.socket.set_option(tcp::no_delay(true));
   ReadUntil(player.socket, MessageType::kWelcome);
-  asio::write(player.socket,
-              asio::buffer(FrameWriter(MessageType::kLogin).Text("BasicExamples").Text(name).Finish()));
+  asio::write(
+      player.socket,
+      asio::buffer(FrameWriter(MessageType::kLogin).Text("BasicExamples").Text(name).Text(kSecret).Finish()));
   ReadUntil(player.socket, MessageType::kLoginDone);
 }
 
@@ -136,7 +139,9 @@ double ThreadCpuSeconds() {
 void RelayLoad(benchmark::State& state) {
   for (auto _ : state) {
     asio::io_context serverIo(kServerThreads);
-    tabuleiro::server::RelayServer relay(serverIo, {asio::ip::make_address("127.0.0.1"), 0}, {});
+    tabuleiro::server::RelayServer relay(
+        serverIo, {asio::ip::make_address("127.0.0.1"), 0}, {},
+        [](const std::string&, const std::string& secret) { return secret == kSecret; });
     std::atomic<double> serverCpu{0};
     std::vector<std::thread> serverThreads;
     for (int i = 0; i < kServerThreads; ++i) {

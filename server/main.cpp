@@ -107,7 +107,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<RelayServer> relay;
   try {
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.relayHost), options.relayPort);
-    relay = std::make_unique<RelayServer>(io, endpoint, relaySettings);
+    // The relay's users are the back end's players, proved by their devices' secrets.
+    relay = std::make_unique<RelayServer>(io, endpoint, relaySettings,
+                                          [&backEnd](const std::string& name, const std::string& secret) {
+                                            return backEnd.DeviceHoldsPlayer(secret, name);
+                                          });
   } catch (const boost::system::system_error& error) {
     return Fail(2, "cannot listen on " + options.relayHost + ":" + std::to_string(options.relayPort) + ": " +
                        error.code().message());

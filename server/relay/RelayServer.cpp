@@ -14,10 +14,10 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 struct RelayServer::Listener : std::enable_shared_from_this<RelayServer::Listener> {
-  Listener(asio::io_context& io, RelaySettings settings)
+  Listener(asio::io_context& io, RelaySettings settings, LoginCheck checkLogin)
       : context(io),
         acceptor(asio::make_strand(io)),
-        zone(std::make_shared<RelayZone>(io, std::move(settings))) {}
+        zone(std::make_shared<RelayZone>(io, std::move(settings), std::move(checkLogin))) {}
 
   void Accept() {
     acceptor.async_accept(asio::make_strand(context), [self = shared_from_this()](
@@ -49,8 +49,9 @@ struct RelayServer::Listener : std::enable_shared_from_this<RelayServer::Listene
   int lastId = 0;  // on the acceptor's strand
 };
 
-RelayServer::RelayServer(asio::io_context& io, const tcp::endpoint& endpoint, RelaySettings settings)
-    : listener_(std::make_shared<Listener>(io, std::move(settings))) {
+RelayServer::RelayServer(asio::io_context& io, const tcp::endpoint& endpoint, RelaySettings settings,
+                         LoginCheck checkLogin)
+    : listener_(std::make_shared<Listener>(io, std::move(settings), std::move(checkLogin))) {
   tcp::acceptor& acceptor = listener_->acceptor;
   acceptor.open(endpoint.protocol());
   acceptor.set_option(asio::socket_base::reuse_address(true));

@@ -83,7 +83,8 @@ bool RelaySession::Handle(FrameReader& reader) {
 bool RelaySession::HandleLogin(FrameReader& reader) {
   const auto zone = reader.Text();
   auto name = reader.Text();
-  if (!zone || !name || !reader.AtEnd()) return false;
+  const auto secret = reader.Text();
+  if (!zone || !name || !secret || !reader.AtEnd()) return false;
   std::string error;
   if (*zone != settings_.zone) {
     error = "Zone not found: " + *zone;
@@ -91,7 +92,7 @@ bool RelaySession::HandleLogin(FrameReader& reader) {
     error = "Not a valid user name";
   } else {
     name_ = std::move(*name);
-    error = zone_->Login(shared_from_this());
+    error = zone_->Login(shared_from_this(), *secret);
   }
   if (error.empty()) {
     loggedIn_ = true;

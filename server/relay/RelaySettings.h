@@ -2,11 +2,16 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/multiplayer/RelayProtocol.h"
 
 namespace tabuleiro::server {
+
+// Whether `secret` proves that the client logging in is the user it names: the device secret the
+// back end issued for that player.
+using LoginCheck = std::function<bool(const std::string& userName, const std::string& secret)>;
 
 struct RelaySettings {
   std::string zone = "BasicExamples";

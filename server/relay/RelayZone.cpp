@@ -9,10 +9,13 @@ namespace tabuleiro::server {
 using namespace multiplayer::relay;
 using multiplayer::RoomSummary;
 
-RelayZone::RelayZone(boost::asio::io_context& io, RelaySettings settings)
-    : io_(io), settings_(std::move(settings)) {}
+RelayZone::RelayZone(boost::asio::io_context& io, RelaySettings settings, LoginCheck checkLogin)
+    : io_(io), settings_(std::move(settings)), checkLogin_(std::move(checkLogin)) {}
 
-std::string RelayZone::Login(const std::shared_ptr<RelaySession>& session) {
+std::string RelayZone::Login(const std::shared_ptr<RelaySession>& session, const std::string& secret) {
+  // One answer for an unknown player, a missing secret and another's: nothing to learn from it.
+  if (!checkLogin_ || !checkLogin_(session->name(), secret))
+    return "Not this device's player: " + session->name();
   std::lock_guard lock(mutex_);
   // Names are not taken over: a second login under a name in use is refused until the first
   // connection ends (or its idle time runs out).

@@ -18,12 +18,13 @@ class RelaySession;
 // (rooms made, user counts, rooms gone), so a client's list is current when it searches.
 class RelayZone : public std::enable_shared_from_this<RelayZone> {
  public:
-  RelayZone(boost::asio::io_context& io, RelaySettings settings);
+  RelayZone(boost::asio::io_context& io, RelaySettings settings, LoginCheck checkLogin);
 
   const RelaySettings& settings() const { return settings_; }
 
-  // Empty when the session's name was free: it is then logged in and told the room list.
-  std::string Login(const std::shared_ptr<RelaySession>& session);
+  // Empty when `secret` proves the session's name and the name was free: it is then logged in and
+  // told the room list. Otherwise why not.
+  std::string Login(const std::shared_ptr<RelaySession>& session, const std::string& secret);
   void Logout(const RelaySession& session);
 
   std::shared_ptr<RelayRoom> Find(const std::string& name);
@@ -45,6 +46,7 @@ class RelayZone : public std::enable_shared_from_this<RelayZone> {
 
   boost::asio::io_context& io_;
   const RelaySettings settings_;
+  const LoginCheck checkLogin_;
   std::mutex mutex_;
   std::map<std::string, std::weak_ptr<RelaySession>> users_;
   std::map<std::string, Entry> rooms_;

@@ -42,10 +42,10 @@ std::optional<std::string> RawRelaySocket::ReadFrame() {
   return body;
 }
 
-bool RawRelaySocket::Login(const std::string& name) {
+bool RawRelaySocket::Login(const std::string& name, const std::string& secret) {
   const auto welcome = ReadFrame();
   if (!welcome || FrameReader(*welcome).type() != MessageType::kWelcome) return false;
-  Write(FrameWriter(MessageType::kLogin).Text("BasicExamples").Text(name).Finish());
+  Write(FrameWriter(MessageType::kLogin).Text("BasicExamples").Text(name).Text(secret).Finish());
   const auto answer = ReadFrame();
   return answer && FrameReader(*answer).type() == MessageType::kLoginDone;
 }
@@ -62,15 +62,25 @@ bool RawRelaySocket::ClosedWithin(double seconds) {
   return false;
 }
 
+InProcessRelay::InProcessRelay(server::RelaySettings settings, server::LoginCheck checkLogin)
+    : server_(std::make_unique<server::RelayServer>(
+          io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0), std::move(settings),
+          std::move(checkLogin))) {
+  for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { io_.run(); });
+}
+
+InProcessRelay::~InProcessRelay() {
+  server_->Stop();
+  io_.stop();
+  for (std::thread& thread : threads_) thread.join();
+  server_.reset();
+}
+
 RelayFixture::RelayFixture() {
-  Start(TestSettings());
+  Restart(ShortRelaySettings());
 }
 
-RelayFixture::~RelayFixture() {
-  Shutdown();
-}
-
-server::RelaySettings RelayFixture::TestSettings() {
+server::RelaySettings ShortRelaySettings() {
   server::RelaySettings settings;
   settings.handshake = std::chrono::milliseconds(300);
   settings.idle = std::chrono::milliseconds(600);
@@ -78,31 +88,21 @@ server::RelaySettings RelayFixture::TestSettings() {
   return settings;
 }
 
-void RelayFixture::Start(server::RelaySettings settings) {
-  io_ = std::make_unique<asio::io_context>(2);
-  server_ = std::make_unique<server::RelayServer>(
-      *io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0), std::move(settings));
-  for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { io_->run(); });
-}
-
-void RelayFixture::Shutdown() {
-  server_->Stop();
-  io_->stop();
-  for (std::thread& thread : threads_) thread.join();
-  threads_.clear();
-  server_.reset();
-  io_.reset();
-}
-
 void RelayFixture::Restart(server::RelaySettings settings) {
-  Shutdown();
-  Start(std::move(settings));
+  relay_.reset();
+  relay_ = std::make_unique<InProcessRelay>(
+      std::move(settings),
+      [](const std::string& name, const std::string& secret) { return secret == SecretOf(name); });
+}
+
+bool RelayFixture::LogIn(RecordingRelayClient& client, const std::string& name) {
+  return client.ConnectAndLogin(Port(), name, SecretOf(name));
 }
 
 void RelayFixture::MeetInRoom(RecordingRelayClient& a, RecordingRelayClient& b, const std::string& room,
                               int maxUsers) {
-  ASSERT_TRUE(a.ConnectAndLogin(Port(), "a-" + room));
-  ASSERT_TRUE(b.ConnectAndLogin(Port(), "b-" + room));
+  ASSERT_TRUE(LogIn(a, "a-" + room));
+  ASSERT_TRUE(LogIn(b, "b-" + room));
   a.client.CreateRoom(RoomSettings{room, maxUsers, true, 0});
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Count(EventType::kUserCountChange) == 1; }));
   b.client.JoinRoom(room);

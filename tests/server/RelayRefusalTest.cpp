@@ -55,8 +55,8 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
       {"a login with bytes after it", false,
        Frame(1, 64,
              std::string("\0\x0d"
-                         "BasicExamples\0\1x!",
-                         20))},
+                         "BasicExamples\0\1x\0\1s!",
+                         23))},
       {"a text longer than its frame", true, Frame(1, 65, std::string("\x10\0ab", 4))},
       {"a variable of no known type", true, Frame(1, set, std::string("\0\1\0\1v\x07", 6))},
       {"a variable without a name", true, Frame(1, set, std::string("\0\1\0\0\0\0\0\0\1", 9))},
@@ -68,7 +68,8 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
   for (const Case& hostile : cases) {
     RawRelaySocket socket(Port());
     if (hostile.login) {
-      ASSERT_TRUE(socket.Login(std::string("raw-") + std::to_string(sets))) << hostile.what;
+      const std::string name = "raw-" + std::to_string(sets);
+      ASSERT_TRUE(socket.Login(name, SecretOf(name))) << hostile.what;
       socket.Write(FrameWriter(MessageType::kJoinRoom).Text("4_nuvi_7").Finish());
     } else {
       ASSERT_TRUE(socket.ReadFrame()) << hostile.what;  // the welcome
@@ -89,13 +90,13 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
 
 TEST_F(RelayRefusalTest, ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
   // The slow reader sends no pings: the idle time must not be what drops it.
-  server::RelaySettings settings = TestSettings();
+  server::RelaySettings settings = ShortRelaySettings();
   settings.idle = std::chrono::seconds(30);
   Restart(settings);
   RecordingRelayClient a, b;
   MeetInRoom(a, b, "2_seca_5", 3);
   RawRelaySocket slow(Port(), 4096);
-  ASSERT_TRUE(slow.Login("slow"));
+  ASSERT_TRUE(slow.Login("slow", SecretOf("slow")));
   slow.Write(FrameWriter(MessageType::kJoinRoom).Text("2_seca_5").Finish());
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Last(EventType::kUserCountChange)->userCount == 3; }));
   // More than the slow reader's socket buffers hold, so frames wait for it; it reads nothing. Less
@@ -123,13 +124,13 @@ TEST_F(RelayRefusalTest, ClientsThatDoNotLogInOrThenGoSilentAreDropped) {
   EXPECT_TRUE(silent.ClosedWithin(3));
 
   RawRelaySocket quiet(Port());
-  ASSERT_TRUE(quiet.Login("quiet"));
+  ASSERT_TRUE(quiet.Login("quiet", SecretOf("quiet")));
   EXPECT_TRUE(quiet.ClosedWithin(3));
 
   // A refused login does not put the handshake's end off.
   RawRelaySocket stranger(Port());
   ASSERT_TRUE(stranger.ReadFrame());
-  stranger.Write(FrameWriter(MessageType::kLogin).Text("OtherZone").Text("x").Finish());
+  stranger.Write(FrameWriter(MessageType::kLogin).Text("OtherZone").Text("x").Text(SecretOf("x")).Finish());
   const auto refused = stranger.ReadFrame();
   ASSERT_TRUE(refused);
   FrameReader reader(*refused);
@@ -140,7 +141,7 @@ TEST_F(RelayRefusalTest, ClientsThatDoNotLogInOrThenGoSilentAreDropped) {
 
 TEST_F(RelayRefusalTest, TheGamesClientPingsWithinTheIdleTimeAndStays) {
   RecordingRelayClient pinging;
-  ASSERT_TRUE(pinging.ConnectAndLogin(Port(), "pinging"));
+  ASSERT_TRUE(LogIn(pinging, "pinging"));
   PumpUntil(
       {&pinging}, [] { return false; }, 1.5);
   EXPECT_TRUE(pinging.client.IsConnected());
