@@ -139,8 +139,11 @@ double ThreadCpuSeconds() {
 void RelayLoad(benchmark::State& state) {
   for (auto _ : state) {
     asio::io_context serverIo(kServerThreads);
+    // Every simulated player comes from one address.
+    tabuleiro::server::RelaySettings settings;
+    settings.maxConnectionsPerAddress = settings.maxConnections;
     tabuleiro::server::RelayServer relay(
-        serverIo, {asio::ip::make_address("127.0.0.1"), 0}, {},
+        serverIo, {asio::ip::make_address("127.0.0.1"), 0}, settings,
         [](const std::string&, const std::string& secret) { return secret == kSecret; });
     std::atomic<double> serverCpu{0};
     std::vector<std::thread> serverThreads;

@@ -14,6 +14,8 @@ struct ServerOptions {
   unsigned short relayPort = 9933;
   double relayIdleSeconds = 60;
   double relayHandshakeSeconds = 10;
+  int relayConnections = 10000;
+  int relayAddressConnections = 50;
   std::string database;  // empty: SQLite in the data folder
   int threads = 4;
   int latestVersion = 5;

@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
   relaySettings.idle = std::chrono::milliseconds(static_cast<long>(options.relayIdleSeconds * 1000));
   relaySettings.handshake =
       std::chrono::milliseconds(static_cast<long>(options.relayHandshakeSeconds * 1000));
+  relaySettings.maxConnections = options.relayConnections;
+  relaySettings.maxConnectionsPerAddress = options.relayAddressConnections;
   std::unique_ptr<RelayServer> relay;
   try {
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.relayHost), options.relayPort);

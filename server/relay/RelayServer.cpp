@@ -5,6 +5,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
+#include "server/relay/ConnectionLimits.h"
 #include "server/relay/RelaySession.h"
 #include "server/relay/RelayZone.h"
 
@@ -17,35 +18,44 @@ struct RelayServer::Listener : std::enable_shared_from_this<RelayServer::Listene
   Listener(asio::io_context& io, RelaySettings settings, LoginCheck checkLogin)
       : context(io),
         acceptor(asio::make_strand(io)),
-        zone(std::make_shared<RelayZone>(io, std::move(settings), std::move(checkLogin))) {}
+        zone(std::make_shared<RelayZone>(io, std::move(settings), std::move(checkLogin))),
+        limits(std::make_shared<ConnectionLimits>(zone->settings().maxConnections,
+                                                  zone->settings().maxConnectionsPerAddress)) {}
 
   void Accept() {
-    acceptor.async_accept(asio::make_strand(context), [self = shared_from_this()](
-                                                          boost::system::error_code error,
-                                                          tcp::socket socket) {
-      if (!self->acceptor.is_open()) return;
-      if (!error) {
-        // Moves are small and must go at once.
-        boost::system::error_code ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
-        socket.set_option(asio::socket_base::send_buffer_size(self->zone->settings().socketSendBytes),
-                          ignored);
-        std::make_shared<RelaySession>(std::move(socket), self->zone, self->zone->settings(), ++self->lastId)
-            ->Start();
-        return self->Accept();
-      }
-      // Out of file descriptors, most likely: wait for connections to close.
-      self->retry.expires_after(std::chrono::milliseconds(100));
-      self->retry.async_wait([self](boost::system::error_code) {
-        if (self->acceptor.is_open()) self->Accept();
-      });
-    });
+    acceptor.async_accept(asio::make_strand(context),
+                          [self = shared_from_this()](boost::system::error_code error, tcp::socket socket) {
+                            if (!self->acceptor.is_open()) return;
+                            if (!error) {
+                              boost::system::error_code ignored;
+                              auto ticket = self->limits->Admit(socket.remote_endpoint(ignored).address());
+                              if (!ticket) {
+                                socket.close(ignored);
+                                return self->Accept();
+                              }
+                              // Moves are small and must go at once.
+                              socket.set_option(tcp::no_delay(true), ignored);
+                              socket.set_option(
+                                  asio::socket_base::send_buffer_size(self->zone->settings().socketSendBytes),
+                                  ignored);
+                              std::make_shared<RelaySession>(std::move(socket), std::move(ticket), self->zone,
+                                                             self->zone->settings(), ++self->lastId)
+                                  ->Start();
+                              return self->Accept();
+                            }
+                            // Out of file descriptors, most likely: wait for connections to close.
+                            self->retry.expires_after(std::chrono::milliseconds(100));
+                            self->retry.async_wait([self](boost::system::error_code) {
+                              if (self->acceptor.is_open()) self->Accept();
+                            });
+                          });
   }
 
   asio::io_context& context;
   tcp::acceptor acceptor;
   asio::steady_timer retry{acceptor.get_executor()};
   std::shared_ptr<RelayZone> zone;
+  std::shared_ptr<ConnectionLimits> limits;
   int lastId = 0;  // on the acceptor's strand
 };
 

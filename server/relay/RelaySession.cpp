@@ -14,9 +14,10 @@ namespace asio = boost::asio;
 using boost::system::error_code;
 using namespace multiplayer::relay;
 
-RelaySession::RelaySession(asio::ip::tcp::socket socket, std::shared_ptr<RelayZone> zone,
-                           const RelaySettings& settings, int id)
+RelaySession::RelaySession(asio::ip::tcp::socket socket, std::unique_ptr<ConnectionLimits::Ticket> ticket,
+                           std::shared_ptr<RelayZone> zone, const RelaySettings& settings, int id)
     : socket_(std::move(socket)),
+      ticket_(std::move(ticket)),
       timer_(socket_.get_executor()),
       lagTimer_(socket_.get_executor()),
       zone_(std::move(zone)),

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "server/relay/ConnectionLimits.h"
 #include "server/relay/RelaySettings.h"
 
 namespace tabuleiro::multiplayer::relay {
@@ -24,8 +25,8 @@ using Frame = std::shared_ptr<const std::string>;
 // Close may be called from any thread (its room's strand, the zone).
 class RelaySession : public std::enable_shared_from_this<RelaySession> {
  public:
-  RelaySession(boost::asio::ip::tcp::socket socket, std::shared_ptr<RelayZone> zone,
-               const RelaySettings& settings, int id);
+  RelaySession(boost::asio::ip::tcp::socket socket, std::unique_ptr<ConnectionLimits::Ticket> ticket,
+               std::shared_ptr<RelayZone> zone, const RelaySettings& settings, int id);
 
   void Start();
   // Queues a frame; a client whose queue is over its bound is disconnected instead.
@@ -61,6 +62,8 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   };
 
   boost::asio::ip::tcp::socket socket_;
+  // Its place under the connection caps, given back when the session is gone.
+  std::unique_ptr<ConnectionLimits::Ticket> ticket_;
   boost::asio::steady_timer timer_;
   // Runs out when the oldest frame not yet written has waited the send lag.
   boost::asio::steady_timer lagTimer_;

@@ -31,6 +31,10 @@ struct RelaySettings {
   // least) within every idle time.
   std::chrono::milliseconds handshake{10000};
   std::chrono::milliseconds idle{60000};
+  // Connections in all, and from one address (many players may share one behind a carrier's
+  // address translation); one more is closed at once.
+  int maxConnections = 10000;
+  int maxConnectionsPerAddress = 50;
   int maxRoomUsers = 20;
   // Distinct variables one user may hold in its room.
   std::size_t maxVariables = 32;

@@ -15,8 +15,9 @@ namespace asio = boost::asio;
 using namespace multiplayer;
 using namespace multiplayer::relay;
 
-RawRelaySocket::RawRelaySocket(int port, int receiveBuffer) {
+RawRelaySocket::RawRelaySocket(int port, int receiveBuffer, const char* from) {
   socket_.open(asio::ip::tcp::v4());
+  socket_.bind({asio::ip::make_address(from), 0});
   if (receiveBuffer > 0) socket_.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
   timeval wait{3, 0};
   ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);

@@ -19,8 +19,9 @@ namespace tabuleiro::tests {
 // a few seconds.
 class RawRelaySocket {
  public:
-  // `receiveBuffer` > 0 makes the socket's receive buffer that small (a slow reader).
-  explicit RawRelaySocket(int port, int receiveBuffer = 0);
+  // `receiveBuffer` > 0 makes the socket's receive buffer that small (a slow reader); `from` is the
+  // loopback address it connects from.
+  explicit RawRelaySocket(int port, int receiveBuffer = 0, const char* from = "127.0.0.1");
 
   void Write(const std::string& bytes);
   // The body of the next frame; empty when the connection ended (or nothing came in time).

@@ -139,6 +139,25 @@ TEST_F(RelayRefusalTest, ClientsThatDoNotLogInOrThenGoSilentAreDropped) {
   EXPECT_TRUE(stranger.ClosedWithin(3));
 }
 
+TEST_F(RelayRefusalTest, ConnectionsOverTheCapsAreClosedAtOnce) {
+  server::RelaySettings settings = ShortRelaySettings();
+  settings.maxConnections = 3;
+  settings.maxConnectionsPerAddress = 2;
+  Restart(settings);
+  auto first = std::make_unique<RawRelaySocket>(Port());
+  RawRelaySocket second(Port());
+  ASSERT_TRUE(first->ReadFrame() && second.ReadFrame());  // welcomed
+  RawRelaySocket thirdFromThere(Port());
+  EXPECT_FALSE(thirdFromThere.ReadFrame()) << "over the cap of one address";
+  RawRelaySocket elsewhere(Port(), 0, "127.0.0.2");
+  ASSERT_TRUE(elsewhere.ReadFrame());
+  RawRelaySocket fourth(Port(), 0, "127.0.0.3");
+  EXPECT_FALSE(fourth.ReadFrame()) << "over the cap in all";
+  // A connection that ends gives its place back.
+  first.reset();
+  ASSERT_TRUE(PumpUntil({}, [&] { return RawRelaySocket(Port()).ReadFrame().has_value(); }));
+}
+
 TEST_F(RelayRefusalTest, TheGamesClientPingsWithinTheIdleTimeAndStays) {
   RecordingRelayClient pinging;
   ASSERT_TRUE(LogIn(pinging, "pinging"));
