@@ -16,6 +16,7 @@ struct ServerOptions {
   double relayHandshakeSeconds = 10;
   int relayConnections = 10000;
   int relayAddressConnections = 50;
+  std::string redis;     // empty: the relay's rooms live in the process
   std::string database;  // empty: SQLite in the data folder
   int threads = 4;
   int latestVersion = 5;

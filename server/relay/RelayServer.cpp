@@ -6,6 +6,7 @@
 #include <boost/asio/strand.hpp>
 
 #include "server/relay/ConnectionLimits.h"
+#include "server/relay/RedisRooms.h"
 #include "server/relay/RelaySession.h"
 #include "server/relay/RelayZone.h"
 
@@ -52,6 +53,7 @@ struct RelayServer::Listener : std::enable_shared_from_this<RelayServer::Listene
   }
 
   asio::io_context& context;
+  std::shared_ptr<RedisRooms> redis;
   tcp::acceptor acceptor;
   asio::steady_timer retry{acceptor.get_executor()};
   std::shared_ptr<RelayZone> zone;
@@ -67,6 +69,12 @@ RelayServer::RelayServer(asio::io_context& io, const tcp::endpoint& endpoint, Re
   acceptor.set_option(asio::socket_base::reuse_address(true));
   acceptor.bind(endpoint);
   acceptor.listen(asio::socket_base::max_listen_connections);
+  if (!listener_->zone->settings().redis.empty()) {
+    listener_->redis =
+        std::make_shared<RedisRooms>(ParseRedisAddress(listener_->zone->settings().redis), listener_->zone);
+    listener_->redis->Start();
+    listener_->lastId = listener_->redis->FirstUserId() - 1;
+  }
   listener_->Accept();
 }
 
@@ -80,6 +88,7 @@ unsigned short RelayServer::Port() const {
 }
 
 void RelayServer::Stop() {
+  if (listener_->redis) listener_->redis->Stop();
   asio::post(listener_->acceptor.get_executor(), [listener = listener_] {
     boost::system::error_code ignored;
     listener->acceptor.close(ignored);

@@ -12,8 +12,9 @@ namespace tabuleiro::server {
 // threads carry every session and room.
 class RelayServer {
  public:
-  // Listens at once; throws boost::system::system_error when the address cannot be used. Only
-  // logins that `checkLogin` accepts get in.
+  // Listens at once; throws boost::system::system_error when the address cannot be used, and
+  // RedisError when the settings name a Redis that cannot be. Only logins that `checkLogin`
+  // accepts get in.
   RelayServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
               RelaySettings settings, LoginCheck checkLogin);
   ~RelayServer();

@@ -105,23 +105,19 @@ bool RelaySession::HandleLogin(FrameReader& reader) {
   return true;
 }
 
-void RelaySession::RefuseJoin(const std::string& message) {
+void RelaySession::SendJoinError(const std::string& message) {
   Send(std::make_shared<const std::string>(FrameWriter(MessageType::kRoomJoinError).Text(message).Finish()));
 }
 
 bool RelaySession::HandleJoin(FrameReader& reader) {
   const auto name = reader.Text();
   if (!name || !reader.AtEnd()) return false;
-  if (room_) {
-    RefuseJoin("Already in a room");
-    return true;
+  if (room_ || joining_) {
+    SendJoinError("Already in a room");
+  } else {
+    joining_ = true;
+    zone_->Join(shared_from_this(), *name);
   }
-  room_ = zone_->Find(*name);
-  if (!room_) {
-    RefuseJoin("Room not found: " + *name);
-    return true;
-  }
-  room_->Join(shared_from_this());
   return true;
 }
 
@@ -131,16 +127,15 @@ bool RelaySession::HandleCreate(FrameReader& reader) {
   const auto game = reader.U8();
   const auto maxSpectators = reader.I32();
   if (!name || !maxUsers || !game || !maxSpectators || !reader.AtEnd()) return false;
-  if (room_) {
-    RefuseJoin("Already in a room");
+  if (room_ || joining_) {
+    SendJoinError("Already in a room");
   } else if (!IsValidName(*name)) {
-    RefuseJoin("Not a valid room name");
+    SendJoinError("Not a valid room name");
   } else if (*maxUsers < 1 || *maxUsers > settings_.maxRoomUsers) {
-    RefuseJoin("A room holds 1 to " + std::to_string(settings_.maxRoomUsers) + " users");
-  } else if (room_ = zone_->Create(*name, *maxUsers); !room_) {
-    RefuseJoin("Room already exists: " + *name);
+    SendJoinError("A room holds 1 to " + std::to_string(settings_.maxRoomUsers) + " users");
   } else {
-    room_->Join(shared_from_this());
+    joining_ = true;
+    zone_->Create(shared_from_this(), *name, *maxUsers);
   }
   return true;
 }
@@ -162,10 +157,18 @@ bool RelaySession::HandleVariables(FrameReader& reader) {
   return true;
 }
 
-void RelaySession::JoinRefused(const std::shared_ptr<RelayRoom>& room) {
+void RelaySession::Entered(const std::shared_ptr<RelayRoom>& room) {
   asio::post(socket_.get_executor(), [self = shared_from_this(), room] {
-    if (self->room_ == room) self->room_.reset();
+    self->joining_ = false;
+    // A client that went while its join was on its way leaves again.
+    if (self->closed_) return room->Leave(self);
+    self->room_ = room;
   });
+}
+
+void RelaySession::RefuseJoin(const std::string& message) {
+  SendJoinError(message);
+  asio::post(socket_.get_executor(), [self = shared_from_this()] { self->joining_ = false; });
 }
 
 void RelaySession::Send(Frame frame) {

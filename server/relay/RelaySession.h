@@ -38,8 +38,9 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   bool listening = true;
   // Set once, at login, before the session reaches any room.
   const std::string& name() const { return name_; }
-  // Called by a room that did not take this session: it may try another.
-  void JoinRefused(const std::shared_ptr<RelayRoom>& room);
+  // The answers to a join: the room took this session, or did not (it may then try another).
+  void Entered(const std::shared_ptr<RelayRoom>& room);
+  void RefuseJoin(const std::string& message);
 
  private:
   void ReadHeader();
@@ -51,7 +52,7 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   bool HandleJoin(multiplayer::relay::FrameReader& reader);
   bool HandleCreate(multiplayer::relay::FrameReader& reader);
   bool HandleVariables(multiplayer::relay::FrameReader& reader);
-  void RefuseJoin(const std::string& message);
+  void SendJoinError(const std::string& message);
   void WriteNext();
   void DoClose();
 
@@ -74,9 +75,11 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   bool loggedIn_ = false;
   bool closed_ = false;
   bool waitingForRoom_ = false;
+  // A join asked for and not yet answered.
+  bool joining_ = false;
   unsigned char header_[4] = {};
   std::string body_;
-  // The room joined or being joined: a client is in one room at most.
+  // The room joined: a client is in one room at most.
   std::shared_ptr<RelayRoom> room_;
 
   std::mutex sendMutex_;

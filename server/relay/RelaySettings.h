@@ -15,6 +15,9 @@ using LoginCheck = std::function<bool(const std::string& userName, const std::st
 
 struct RelaySettings {
   std::string zone = "BasicExamples";
+  // redis://HOST:PORT: the rooms live in Redis, shared by every relay that uses it. Empty: they
+  // live in this process.
+  std::string redis;
   // Frames longer than this are refused and their sender disconnected.
   std::size_t frameLimit = multiplayer::relay::kDefaultFrameLimit;
   // A client is slow when a frame has waited this long to go out to it: the room does not wait

@@ -89,15 +89,21 @@ server::RelaySettings ShortRelaySettings() {
   return settings;
 }
 
+std::string RelaySecretOf(const std::string& name) {
+  return "proof of " + name;
+}
+
+server::LoginCheck TestLoginCheck() {
+  return [](const std::string& name, const std::string& secret) { return secret == RelaySecretOf(name); };
+}
+
 void RelayFixture::Restart(server::RelaySettings settings) {
   relay_.reset();
-  relay_ = std::make_unique<InProcessRelay>(
-      std::move(settings),
-      [](const std::string& name, const std::string& secret) { return secret == SecretOf(name); });
+  relay_ = std::make_unique<InProcessRelay>(std::move(settings), TestLoginCheck());
 }
 
 bool RelayFixture::LogIn(RecordingRelayClient& client, const std::string& name) {
-  return client.ConnectAndLogin(Port(), name, SecretOf(name));
+  return client.ConnectAndLogin(Port(), name, RelaySecretOf(name));
 }
 
 void RelayFixture::MeetInRoom(RecordingRelayClient& a, RecordingRelayClient& b, const std::string& room,

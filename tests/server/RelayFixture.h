@@ -41,6 +41,9 @@ class RawRelaySocket {
 
 // Relay settings with short timeouts, for tests.
 server::RelaySettings ShortRelaySettings();
+// The tests' relays take the login of `name` proved by RelaySecretOf(name).
+std::string RelaySecretOf(const std::string& name);
+server::LoginCheck TestLoginCheck();
 
 // A relay in this process on a free loopback port, on two threads of its own.
 class InProcessRelay {
@@ -57,14 +60,13 @@ class InProcessRelay {
   std::vector<std::thread> threads_;
 };
 
-// An in-process relay with short timeouts, whose logins are proved by SecretOf(name).
+// An in-process relay with short timeouts and the tests' logins.
 class RelayFixture : public ::testing::Test {
  protected:
   RelayFixture();
   // Restarts the relay with other settings (before any client connected).
   void Restart(server::RelaySettings settings);
   int Port() const { return relay_->Port(); }
-  static std::string SecretOf(const std::string& name) { return "proof of " + name; }
   // Connects and logs the client in as `name`.
   bool LogIn(RecordingRelayClient& client, const std::string& name);
   // Logs both clients in, A creates a two-user room `room` and B joins it; asserts it all happened.

@@ -69,7 +69,7 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
     RawRelaySocket socket(Port());
     if (hostile.login) {
       const std::string name = "raw-" + std::to_string(sets);
-      ASSERT_TRUE(socket.Login(name, SecretOf(name))) << hostile.what;
+      ASSERT_TRUE(socket.Login(name, RelaySecretOf(name))) << hostile.what;
       socket.Write(FrameWriter(MessageType::kJoinRoom).Text("4_nuvi_7").Finish());
     } else {
       ASSERT_TRUE(socket.ReadFrame()) << hostile.what;  // the welcome
@@ -96,7 +96,7 @@ TEST_F(RelayRefusalTest, ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
   RecordingRelayClient a, b;
   MeetInRoom(a, b, "2_seca_5", 3);
   RawRelaySocket slow(Port(), 4096);
-  ASSERT_TRUE(slow.Login("slow", SecretOf("slow")));
+  ASSERT_TRUE(slow.Login("slow", RelaySecretOf("slow")));
   slow.Write(FrameWriter(MessageType::kJoinRoom).Text("2_seca_5").Finish());
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Last(EventType::kUserCountChange)->userCount == 3; }));
   // More than the slow reader's socket buffers hold, so frames wait for it; it reads nothing. Less
@@ -124,13 +124,14 @@ TEST_F(RelayRefusalTest, ClientsThatDoNotLogInOrThenGoSilentAreDropped) {
   EXPECT_TRUE(silent.ClosedWithin(3));
 
   RawRelaySocket quiet(Port());
-  ASSERT_TRUE(quiet.Login("quiet", SecretOf("quiet")));
+  ASSERT_TRUE(quiet.Login("quiet", RelaySecretOf("quiet")));
   EXPECT_TRUE(quiet.ClosedWithin(3));
 
   // A refused login does not put the handshake's end off.
   RawRelaySocket stranger(Port());
   ASSERT_TRUE(stranger.ReadFrame());
-  stranger.Write(FrameWriter(MessageType::kLogin).Text("OtherZone").Text("x").Text(SecretOf("x")).Finish());
+  stranger.Write(
+      FrameWriter(MessageType::kLogin).Text("OtherZone").Text("x").Text(RelaySecretOf("x")).Finish());
   const auto refused = stranger.ReadFrame();
   ASSERT_TRUE(refused);
   FrameReader reader(*refused);

@@ -1,0 +1,388 @@
+#include "server/relay/RedisRooms.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "platform/multiplayer/RelayMessages.h"
+#include "server/relay/RelayRoom.h"
+#include "server/relay/RelaySession.h"
+#include "server/relay/RelayZone.h"
+
+namespace tabuleiro::server {
+
+using namespace multiplayer::relay;
+using multiplayer::RoomSummary;
+using multiplayer::UserVariable;
+
+namespace {
+
+// Each script gets the key prefix first. A room is the hashes' fields under its name (its
+// generation, user count and capacity), a set of its members' ids and a stream of its events,
+// both named after its generation, so that a room made again under an old name starts afresh.
+constexpr const char* kCreate = R"(
+local p, name, max, id, user, token = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6]
+if redis.call('HEXISTS', p .. 'rooms', name) == 1 then return {0} end
+local gen = redis.call('INCR', p .. 'generation')
+redis.call('HSET', p .. 'rooms', name, gen)
+redis.call('HSET', p .. 'counts', name, 1)
+redis.call('HSET', p .. 'maxes', name, max)
+redis.call('SADD', p .. 'room:' .. gen .. ':members', id)
+redis.call('XADD', p .. 'room:' .. gen, '*', 'op', 'join', 'id', id, 'name', user, 'token', token)
+redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', 1, 'max', max)
+return {1, gen, tonumber(max)}
+)";
+
+constexpr const char* kJoin = R"(
+local p, name, id, user, token = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5]
+local gen = redis.call('HGET', p .. 'rooms', name)
+if not gen then return {0} end
+local max = tonumber(redis.call('HGET', p .. 'maxes', name))
+local count = tonumber(redis.call('HGET', p .. 'counts', name))
+if count >= max then return {1} end
+if redis.call('SADD', p .. 'room:' .. gen .. ':members', id) == 0 then return {1} end
+redis.call('HSET', p .. 'counts', name, count + 1)
+redis.call('XADD', p .. 'room:' .. gen, '*', 'op', 'join', 'id', id, 'name', user, 'token', token)
+redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', count + 1, 'max', max)
+return {2, tonumber(gen), max}
+)";
+
+// An emptied room leaves the list; its stream stays a minute for relays still reading it.
+constexpr const char* kLeave = R"(
+local p, name, gen, id, user = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5]
+if redis.call('SREM', p .. 'room:' .. gen .. ':members', id) == 0 then return 0 end
+redis.call('XADD', p .. 'room:' .. gen, '*', 'op', 'leave', 'id', id, 'name', user)
+local count = redis.call('HINCRBY', p .. 'counts', name, -1)
+local max = redis.call('HGET', p .. 'maxes', name) or '0'
+if count <= 0 then
+  count = 0
+  redis.call('HDEL', p .. 'rooms', name)
+  redis.call('HDEL', p .. 'counts', name)
+  redis.call('HDEL', p .. 'maxes', name)
+  redis.call('EXPIRE', p .. 'room:' .. gen, 60)
+end
+redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', count, 'max', max)
+return 1
+)";
+
+constexpr const char* kSet = R"(
+local p, gen, id, variables = ARGV[1], ARGV[2], ARGV[3], ARGV[4]
+if redis.call('SISMEMBER', p .. 'room:' .. gen .. ':members', id) == 0 then return 0 end
+redis.call('XADD', p .. 'room:' .. gen, '*', 'op', 'vars', 'id', id, 'vars', variables)
+return 1
+)";
+
+// The room list and the last change of it, at one moment.
+constexpr const char* kSnapshot = R"(
+local p = ARGV[1]
+local last = redis.call('XREVRANGE', p .. 'zone', '+', '-', 'COUNT', 1)
+local out = {'0-0'}
+if #last > 0 then out[1] = last[1][1] end
+local counts = redis.call('HGETALL', p .. 'counts')
+for i = 1, #counts, 2 do
+  out[#out + 1] = counts[i]
+  out[#out + 1] = counts[i + 1]
+  out[#out + 1] = redis.call('HGET', p .. 'maxes', counts[i]) or '0'
+end
+return out
+)";
+
+// Relays count up to this many user ids each before their ranges meet.
+constexpr int kIdsPerRelay = 1 << 20;
+constexpr int kRelayNumbers = 2000;
+
+long long Number(const RedisReply& reply) {
+  if (reply.kind == RedisReply::Kind::kInteger) return reply.integer;
+  if (reply.kind == RedisReply::Kind::kText) return std::stoll(reply.text);
+  throw RedisError("redis: a number was expected");
+}
+
+std::string Field(const std::vector<RedisReply>& fields, std::string_view name) {
+  for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
+    if (fields[i].text == name) return fields[i + 1].text;
+  }
+  return {};
+}
+
+void Report(const std::string& what) {
+  std::cerr << "tabuleiro-server: " << what << std::endl;
+}
+
+}  // namespace
+
+RedisRooms::RedisRooms(const RedisAddress& address, std::shared_ptr<RelayZone> zone)
+    : address_(address),
+      zone_(std::move(zone)),
+      prefix_("tabuleiro:relay:" + zone_->settings().zone + ":"),
+      commands_(std::make_unique<RedisConnection>(address_)) {
+  instance_ = static_cast<int>(Number(commands_->Command({"INCR", prefix_ + "instances"})) % kRelayNumbers);
+  firstUserId_ = instance_ * kIdsPerRelay + 1;
+}
+
+RedisRooms::~RedisRooms() {
+  Stop();
+}
+
+void RedisRooms::Start() {
+  const RedisReply snapshot = commands_->Command({"EVAL", kSnapshot, "0", prefix_});
+  if (snapshot.kind != RedisReply::Kind::kList || snapshot.list.empty())
+    throw RedisError("redis: no room list");
+  zoneLast_ = snapshot.list[0].text;
+  std::vector<RoomSummary> rooms;
+  for (std::size_t i = 1; i + 2 < snapshot.list.size(); i += 3) {
+    rooms.push_back(RoomSummary{snapshot.list[i].text, static_cast<int>(Number(snapshot.list[i + 1])),
+                                static_cast<int>(Number(snapshot.list[i + 2]))});
+  }
+  zone_->UseRedis(shared_from_this(), rooms);
+  commandThread_ = std::thread([this] { CommandLoop(); });
+  tailThread_ = std::thread([this] { TailLoop(); });
+}
+
+void RedisRooms::Stop() {
+  if (stopped_.exchange(true)) return;
+  {
+    std::lock_guard lock(taskMutex_);
+    stopping_ = true;
+  }
+  taskReady_.notify_all();
+  if (commandThread_.joinable()) commandThread_.join();
+  // The tail thread's wait ends within its block time.
+  if (tailThread_.joinable()) tailThread_.join();
+  // The mirrors and the joins on their way hold this object and the sessions.
+  std::lock_guard lock(mutex_);
+  mirrors_.clear();
+  pending_.clear();
+}
+
+void RedisRooms::Run(Task task, std::function<void()> failed) {
+  {
+    std::lock_guard lock(taskMutex_);
+    if (stopping_) return;
+    tasks_.emplace_back(std::move(task), std::move(failed));
+  }
+  taskReady_.notify_one();
+}
+
+void RedisRooms::CommandLoop() {
+  while (true) {
+    std::pair<Task, std::function<void()>> next;
+    {
+      std::unique_lock lock(taskMutex_);
+      taskReady_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
+      if (tasks_.empty()) return;
+      next = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    try {
+      if (!commands_) commands_ = std::make_unique<RedisConnection>(address_);
+      next.first(*commands_);
+    } catch (const RedisError& error) {
+      Report(error.what());
+      // The next command connects again.
+      commands_.reset();
+      next.second();
+    } catch (const std::logic_error& error) {
+      // An answer of an unexpected shape: this request fails, the others go on.
+      Report(std::string("redis: ") + error.what());
+      next.second();
+    }
+  }
+}
+
+std::string RedisRooms::RoomStream(long long generation) const {
+  return prefix_ + "room:" + std::to_string(generation);
+}
+
+std::string RedisRooms::NewToken() {
+  return std::to_string(instance_) + ":" + std::to_string(++tokens_);
+}
+
+void RedisRooms::Create(const std::shared_ptr<RelaySession>& session, const std::string& name, int maxUsers) {
+  const std::string token = NewToken();
+  {
+    std::lock_guard lock(mutex_);
+    pending_[token] = session;
+  }
+  auto forget = [self = shared_from_this(), token] {
+    std::lock_guard lock(self->mutex_);
+    self->pending_.erase(token);
+  };
+  Run(
+      [self = shared_from_this(), session, name, maxUsers, token, forget](RedisConnection& redis) {
+        const RedisReply answer =
+            redis.Command({"EVAL", kCreate, "0", self->prefix_, name, std::to_string(maxUsers),
+                           std::to_string(session->id()), session->name(), token});
+        if (answer.list.empty() || Number(answer.list[0]) != 1) {
+          forget();
+          return session->RefuseJoin("Room already exists: " + name);
+        }
+        self->Follow(Number(answer.list[1]), name, static_cast<int>(Number(answer.list[2])));
+      },
+      [session, forget] {
+        forget();
+        session->RefuseJoin("The rooms cannot be reached");
+      });
+}
+
+void RedisRooms::Join(const std::shared_ptr<RelaySession>& session, const std::string& name) {
+  const std::string token = NewToken();
+  {
+    std::lock_guard lock(mutex_);
+    pending_[token] = session;
+  }
+  auto forget = [self = shared_from_this(), token] {
+    std::lock_guard lock(self->mutex_);
+    self->pending_.erase(token);
+  };
+  Run(
+      [self = shared_from_this(), session, name, token, forget](RedisConnection& redis) {
+        const RedisReply answer = redis.Command(
+            {"EVAL", kJoin, "0", self->prefix_, name, std::to_string(session->id()), session->name(), token});
+        const long long outcome = answer.list.empty() ? 0 : Number(answer.list[0]);
+        if (outcome != 2) {
+          forget();
+          return session->RefuseJoin((outcome == 1 ? "Room is full: " : "Room not found: ") + name);
+        }
+        self->Follow(Number(answer.list[1]), name, static_cast<int>(Number(answer.list[2])));
+      },
+      [session, forget] {
+        forget();
+        session->RefuseJoin("The rooms cannot be reached");
+      });
+}
+
+void RedisRooms::Follow(long long generation, const std::string& name, int maxUsers) {
+  bool added = false;
+  {
+    std::lock_guard lock(mutex_);
+    Mirror& mirror = mirrors_[generation];
+    if (!mirror.room) {
+      mirror.room = std::make_shared<RelayRoom>(zone_->context(), zone_, name, maxUsers, shared_from_this(),
+                                                generation);
+      added = true;
+    }
+    ++mirror.sessions;
+  }
+  // The tail thread reads the new stream from its start once its wait ends.
+  if (added)
+    commands_->Command(
+        {"XADD", prefix_ + "wake:" + std::to_string(instance_), "MAXLEN", "10", "*", "w", "1"});
+}
+
+void RedisRooms::Leave(const std::shared_ptr<RelayRoom>& room, const std::shared_ptr<RelaySession>& session) {
+  auto unfollow = [self = shared_from_this(), generation = room->generation()] {
+    std::lock_guard lock(self->mutex_);
+    const auto mirror = self->mirrors_.find(generation);
+    if (mirror != self->mirrors_.end() && --mirror->second.sessions <= 0) self->mirrors_.erase(mirror);
+  };
+  Run(
+      [self = shared_from_this(), room, session, unfollow](RedisConnection& redis) {
+        redis.Command({"EVAL", kLeave, "0", self->prefix_, room->name(), std::to_string(room->generation()),
+                       std::to_string(session->id()), session->name()});
+        unfollow();
+      },
+      unfollow);
+}
+
+void RedisRooms::SetVariables(const std::shared_ptr<RelayRoom>& room,
+                              const std::shared_ptr<RelaySession>& session,
+                              std::vector<UserVariable> variables, std::function<void()> done) {
+  // Stored as the wire writes them.
+  FrameWriter writer(MessageType::kSetUserVariables);
+  WriteVariables(writer, variables);
+  std::string encoded = writer.Finish();
+  Run(
+      [self = shared_from_this(), room, session, encoded = std::move(encoded), done](RedisConnection& redis) {
+        redis.Command({"EVAL", kSet, "0", self->prefix_, std::to_string(room->generation()),
+                       std::to_string(session->id()), encoded});
+        done();
+      },
+      [session, done] {
+        session->Close();
+        done();
+      });
+}
+
+void RedisRooms::TailLoop() {
+  std::unique_ptr<RedisConnection> tail;
+  const std::string zoneStream = prefix_ + "zone";
+  const std::string wakeStream = prefix_ + "wake:" + std::to_string(instance_);
+  while (!stopped_) {
+    try {
+      if (!tail) tail = std::make_unique<RedisConnection>(address_);
+      std::vector<std::string> streams = {zoneStream, wakeStream};
+      std::vector<std::string> from = {zoneLast_, wakeLast_};
+      {
+        std::lock_guard lock(mutex_);
+        for (const auto& [generation, mirror] : mirrors_) {
+          streams.push_back(RoomStream(generation));
+          from.push_back(mirror.lastEntry);
+        }
+      }
+      std::vector<std::string> command = {"XREAD", "COUNT", "1000", "BLOCK", "250", "STREAMS"};
+      command.insert(command.end(), streams.begin(), streams.end());
+      command.insert(command.end(), from.begin(), from.end());
+      const RedisReply reply = tail->Command(command);
+      for (const RedisReply& stream : reply.list) {
+        if (stream.list.size() < 2) continue;
+        for (const RedisReply& entry : stream.list[1].list) {
+          if (entry.list.size() < 2) continue;
+          try {
+            HandleEntry(stream.list[0].text, entry.list[0].text, entry.list[1].list);
+          } catch (const std::logic_error&) {
+            Report("redis: an entry that does not read in " + stream.list[0].text);
+          }
+        }
+      }
+    } catch (const RedisError& error) {
+      Report(error.what());
+      tail.reset();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+}
+
+void RedisRooms::HandleEntry(const std::string& stream, const std::string& id,
+                             const std::vector<RedisReply>& fields) {
+  if (stream == prefix_ + "zone") {
+    zoneLast_ = id;
+    return zone_->ListChanged(RoomSummary{Field(fields, "room"), std::stoi(Field(fields, "count")),
+                                          std::stoi(Field(fields, "max"))});
+  }
+  if (!stream.starts_with(prefix_ + "room:")) {
+    wakeLast_ = id;
+    return;
+  }
+  const long long generation = std::stoll(stream.substr(prefix_.size() + 5));
+  RoomEntry entry;
+  std::shared_ptr<RelayRoom> room;
+  {
+    std::lock_guard lock(mutex_);
+    const auto mirror = mirrors_.find(generation);
+    if (mirror == mirrors_.end()) return;
+    mirror->second.lastEntry = id;
+    room = mirror->second.room;
+    const std::string op = Field(fields, "op");
+    entry.userId = std::stoi(Field(fields, "id"));
+    if (op == "join") {
+      entry.kind = RoomEntry::Kind::kJoin;
+      entry.userName = Field(fields, "name");
+      const auto joining = pending_.find(Field(fields, "token"));
+      if (joining != pending_.end()) {
+        entry.session = joining->second;
+        pending_.erase(joining);
+      }
+    } else if (op == "leave") {
+      entry.kind = RoomEntry::Kind::kLeave;
+    } else {
+      entry.kind = RoomEntry::Kind::kVariables;
+      const std::string encoded = Field(fields, "vars");
+      FrameReader reader(std::string_view(encoded).substr(kHeaderBytes));
+      auto variables = ReadVariables(reader);
+      if (!variables) return;
+      entry.variables = std::move(*variables);
+    }
+  }
+  room->Apply(std::move(entry));
+}
+
+}  // namespace tabuleiro::server
