@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <set>
 
 #include "platform/multiplayer/RelayMessages.h"
 #include "server/relay/RelayRoom.h"
@@ -17,23 +18,36 @@ using multiplayer::UserVariable;
 namespace {
 
 // Each script gets the key prefix first. A room is the hashes' fields under its name (its
-// generation, user count and capacity), a set of its members' ids and a stream of its events,
-// both named after its generation, so that a room made again under an old name starts afresh.
+// generation, user count and capacity), a set of its members' ids, a set of the relays that
+// follow it and a stream of its events, named after its generation, so that a room made again
+// under an old name starts afresh. Each event also goes as a note to the inbox of every relay
+// that follows the room: a relay waits on its inbox alone, and reads only the rooms it is told
+// of.
+constexpr const char* kAppend = R"(
+local function append(p, gen, ...)
+  redis.call('XADD', p .. 'room:' .. gen, '*', ...)
+  for _, relay in ipairs(redis.call('SMEMBERS', p .. 'room:' .. gen .. ':relays')) do
+    redis.call('XADD', p .. 'inbox:' .. relay, 'MAXLEN', '~', '10000', '*', 'gen', gen)
+  end
+end
+)";
+
 constexpr const char* kCreate = R"(
-local p, name, max, id, user, token = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6]
+local p, name, max, id, user, token, relay = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6], ARGV[7]
 if redis.call('HEXISTS', p .. 'rooms', name) == 1 then return {0} end
 local gen = redis.call('INCR', p .. 'generation')
 redis.call('HSET', p .. 'rooms', name, gen)
 redis.call('HSET', p .. 'counts', name, 1)
 redis.call('HSET', p .. 'maxes', name, max)
 redis.call('SADD', p .. 'room:' .. gen .. ':members', id)
-redis.call('XADD', p .. 'room:' .. gen, '*', 'op', 'join', 'id', id, 'name', user, 'token', token)
+redis.call('SADD', p .. 'room:' .. gen .. ':relays', relay)
+append(p, gen, 'op', 'join', 'id', id, 'name', user, 'token', token)
 redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', 1, 'max', max)
 return {1, gen, tonumber(max)}
 )";
 
 constexpr const char* kJoin = R"(
-local p, name, id, user, token = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5]
+local p, name, id, user, token, relay = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6]
 local gen = redis.call('HGET', p .. 'rooms', name)
 if not gen then return {0} end
 local max = tonumber(redis.call('HGET', p .. 'maxes', name))
@@ -41,16 +55,19 @@ local count = tonumber(redis.call('HGET', p .. 'counts', name))
 if count >= max then return {1} end
 if redis.call('SADD', p .. 'room:' .. gen .. ':members', id) == 0 then return {1} end
 redis.call('HSET', p .. 'counts', name, count + 1)
-redis.call('XADD', p .. 'room:' .. gen, '*', 'op', 'join', 'id', id, 'name', user, 'token', token)
+redis.call('SADD', p .. 'room:' .. gen .. ':relays', relay)
+append(p, gen, 'op', 'join', 'id', id, 'name', user, 'token', token)
 redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', count + 1, 'max', max)
 return {2, tonumber(gen), max}
 )";
 
-// An emptied room leaves the list; its stream stays a minute for relays still reading it.
+// The relay of the room's last local user stops following it. An emptied room leaves the list;
+// its stream stays a minute for relays still reading it.
 constexpr const char* kLeave = R"(
-local p, name, gen, id, user = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5]
+local p, name, gen, id, user, relay, last = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6], ARGV[7]
+if last == '1' then redis.call('SREM', p .. 'room:' .. gen .. ':relays', relay) end
 if redis.call('SREM', p .. 'room:' .. gen .. ':members', id) == 0 then return 0 end
-redis.call('XADD', p .. 'room:' .. gen, '*', 'op', 'leave', 'id', id, 'name', user)
+append(p, gen, 'op', 'leave', 'id', id, 'name', user)
 local count = redis.call('HINCRBY', p .. 'counts', name, -1)
 local max = redis.call('HGET', p .. 'maxes', name) or '0'
 if count <= 0 then
@@ -58,6 +75,7 @@ if count <= 0 then
   redis.call('HDEL', p .. 'rooms', name)
   redis.call('HDEL', p .. 'counts', name)
   redis.call('HDEL', p .. 'maxes', name)
+  redis.call('DEL', p .. 'room:' .. gen .. ':relays')
   redis.call('EXPIRE', p .. 'room:' .. gen, 60)
 end
 redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', count, 'max', max)
@@ -67,7 +85,7 @@ return 1
 constexpr const char* kSet = R"(
 local p, gen, id, variables = ARGV[1], ARGV[2], ARGV[3], ARGV[4]
 if redis.call('SISMEMBER', p .. 'room:' .. gen .. ':members', id) == 0 then return 0 end
-redis.call('XADD', p .. 'room:' .. gen, '*', 'op', 'vars', 'id', id, 'vars', variables)
+append(p, gen, 'op', 'vars', 'id', id, 'vars', variables)
 return 1
 )";
 
@@ -85,6 +103,9 @@ for i = 1, #counts, 2 do
 end
 return out
 )";
+
+// Entries read from one room at a time; a room with more is read again at once.
+constexpr int kReadAtOnce = 1000;
 
 // Relays count up to this many user ids each before their ranges meet.
 constexpr int kIdsPerRelay = 1 << 20;
@@ -192,6 +213,10 @@ std::string RedisRooms::RoomStream(long long generation) const {
   return prefix_ + "room:" + std::to_string(generation);
 }
 
+std::string RedisRooms::Inbox() const {
+  return prefix_ + "inbox:" + std::to_string(instance_);
+}
+
 std::string RedisRooms::NewToken() {
   return std::to_string(instance_) + ":" + std::to_string(++tokens_);
 }
@@ -208,9 +233,9 @@ void RedisRooms::Create(const std::shared_ptr<RelaySession>& session, const std:
   };
   Run(
       [self = shared_from_this(), session, name, maxUsers, token, forget](RedisConnection& redis) {
-        const RedisReply answer =
-            redis.Command({"EVAL", kCreate, "0", self->prefix_, name, std::to_string(maxUsers),
-                           std::to_string(session->id()), session->name(), token});
+        const RedisReply answer = redis.Command(
+            {"EVAL", std::string(kAppend) + kCreate, "0", self->prefix_, name, std::to_string(maxUsers),
+             std::to_string(session->id()), session->name(), token, std::to_string(self->instance_)});
         if (answer.list.empty() || Number(answer.list[0]) != 1) {
           forget();
           return session->RefuseJoin("Room already exists: " + name);
@@ -235,8 +260,9 @@ void RedisRooms::Join(const std::shared_ptr<RelaySession>& session, const std::s
   };
   Run(
       [self = shared_from_this(), session, name, token, forget](RedisConnection& redis) {
-        const RedisReply answer = redis.Command(
-            {"EVAL", kJoin, "0", self->prefix_, name, std::to_string(session->id()), session->name(), token});
+        const RedisReply answer = redis.Command({"EVAL", std::string(kAppend) + kJoin, "0", self->prefix_,
+                                                 name, std::to_string(session->id()), session->name(), token,
+                                                 std::to_string(self->instance_)});
         const long long outcome = answer.list.empty() ? 0 : Number(answer.list[0]);
         if (outcome != 2) {
           forget();
@@ -262,25 +288,27 @@ void RedisRooms::Follow(long long generation, const std::string& name, int maxUs
     }
     ++mirror.sessions;
   }
-  // The tail thread reads the new stream from its start once its wait ends.
-  if (added)
-    commands_->Command(
-        {"XADD", prefix_ + "wake:" + std::to_string(instance_), "MAXLEN", "10", "*", "w", "1"});
+  // The tail thread reads a new mirror's stream from its start once its wait ends.
+  if (added) commands_->Command({"XADD", Inbox(), "MAXLEN", "~", "10000", "*", "gen", "0"});
 }
 
 void RedisRooms::Leave(const std::shared_ptr<RelayRoom>& room, const std::shared_ptr<RelaySession>& session) {
+  // On the command thread, so in turn with the joins that count sessions up.
   auto unfollow = [self = shared_from_this(), generation = room->generation()] {
     std::lock_guard lock(self->mutex_);
     const auto mirror = self->mirrors_.find(generation);
-    if (mirror != self->mirrors_.end() && --mirror->second.sessions <= 0) self->mirrors_.erase(mirror);
+    const bool last = mirror == self->mirrors_.end() || --mirror->second.sessions <= 0;
+    if (last && mirror != self->mirrors_.end()) self->mirrors_.erase(mirror);
+    return last;
   };
   Run(
       [self = shared_from_this(), room, session, unfollow](RedisConnection& redis) {
-        redis.Command({"EVAL", kLeave, "0", self->prefix_, room->name(), std::to_string(room->generation()),
-                       std::to_string(session->id()), session->name()});
-        unfollow();
+        const bool last = unfollow();
+        redis.Command({"EVAL", std::string(kAppend) + kLeave, "0", self->prefix_, room->name(),
+                       std::to_string(room->generation()), std::to_string(session->id()), session->name(),
+                       std::to_string(self->instance_), last ? "1" : "0"});
       },
-      unfollow);
+      [unfollow] { unfollow(); });
 }
 
 void RedisRooms::SetVariables(const std::shared_ptr<RelayRoom>& room,
@@ -292,8 +320,8 @@ void RedisRooms::SetVariables(const std::shared_ptr<RelayRoom>& room,
   std::string encoded = writer.Finish();
   Run(
       [self = shared_from_this(), room, session, encoded = std::move(encoded), done](RedisConnection& redis) {
-        redis.Command({"EVAL", kSet, "0", self->prefix_, std::to_string(room->generation()),
-                       std::to_string(session->id()), encoded});
+        redis.Command({"EVAL", std::string(kAppend) + kSet, "0", self->prefix_,
+                       std::to_string(room->generation()), std::to_string(session->id()), encoded});
         done();
       },
       [session, done] {
@@ -305,24 +333,42 @@ void RedisRooms::SetVariables(const std::shared_ptr<RelayRoom>& room,
 void RedisRooms::TailLoop() {
   std::unique_ptr<RedisConnection> tail;
   const std::string zoneStream = prefix_ + "zone";
-  const std::string wakeStream = prefix_ + "wake:" + std::to_string(instance_);
+  const std::string inbox = Inbox();
+  std::string inboxLast = "$";
   while (!stopped_) {
     try {
       if (!tail) tail = std::make_unique<RedisConnection>(address_);
-      std::vector<std::string> streams = {zoneStream, wakeStream};
-      std::vector<std::string> from = {zoneLast_, wakeLast_};
+      std::set<long long> told;
+      for (const RedisReply& stream : tail->Command({"XREAD", "COUNT", "10000", "BLOCK", "250", "STREAMS",
+                                                     zoneStream, inbox, zoneLast_, inboxLast})
+                                          .list) {
+        if (stream.list.size() < 2) continue;
+        const bool fromInbox = stream.list[0].text == inbox;
+        for (const RedisReply& entry : stream.list[1].list) {
+          if (entry.list.size() < 2) continue;
+          if (fromInbox) {
+            inboxLast = entry.list[0].text;
+            told.insert(std::stoll(Field(entry.list[1].list, "gen")));
+          } else {
+            HandleEntry(zoneStream, entry.list[0].text, entry.list[1].list);
+          }
+        }
+      }
+      // The rooms with news, and the new mirrors.
+      std::vector<std::string> command = {"XREAD", "COUNT", std::to_string(kReadAtOnce), "STREAMS"};
+      std::vector<std::string> from;
       {
         std::lock_guard lock(mutex_);
-        for (const auto& [generation, mirror] : mirrors_) {
-          streams.push_back(RoomStream(generation));
+        for (auto& [generation, mirror] : mirrors_) {
+          if (!mirror.fresh && !told.contains(generation)) continue;
+          mirror.fresh = false;
+          command.push_back(RoomStream(generation));
           from.push_back(mirror.lastEntry);
         }
       }
-      std::vector<std::string> command = {"XREAD", "COUNT", "1000", "BLOCK", "250", "STREAMS"};
-      command.insert(command.end(), streams.begin(), streams.end());
+      if (from.empty()) continue;
       command.insert(command.end(), from.begin(), from.end());
-      const RedisReply reply = tail->Command(command);
-      for (const RedisReply& stream : reply.list) {
+      for (const RedisReply& stream : tail->Command(command).list) {
         if (stream.list.size() < 2) continue;
         for (const RedisReply& entry : stream.list[1].list) {
           if (entry.list.size() < 2) continue;
@@ -332,10 +378,18 @@ void RedisRooms::TailLoop() {
             Report("redis: an entry that does not read in " + stream.list[0].text);
           }
         }
+        if (stream.list[1].list.size() >= static_cast<std::size_t>(kReadAtOnce)) {
+          std::lock_guard lock(mutex_);
+          const auto mirror = mirrors_.find(std::stoll(stream.list[0].text.substr(prefix_.size() + 5)));
+          if (mirror != mirrors_.end()) mirror->second.fresh = true;
+        }
       }
     } catch (const RedisError& error) {
       Report(error.what());
       tail.reset();
+      // Whatever was told while the connection was down is read again.
+      std::lock_guard lock(mutex_);
+      for (auto& [generation, mirror] : mirrors_) mirror.fresh = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   }
@@ -347,10 +401,6 @@ void RedisRooms::HandleEntry(const std::string& stream, const std::string& id,
     zoneLast_ = id;
     return zone_->ListChanged(RoomSummary{Field(fields, "room"), std::stoi(Field(fields, "count")),
                                           std::stoi(Field(fields, "max"))});
-  }
-  if (!stream.starts_with(prefix_ + "room:")) {
-    wakeLast_ = id;
-    return;
   }
   const long long generation = std::stoll(stream.substr(prefix_.size() + 5));
   RoomEntry entry;

@@ -22,12 +22,13 @@ class RelayZone;
 
 // The zone's rooms kept in Redis, so that several relays serve them. A room is a stream of its
 // events (joins, leaves, variable sets), and its membership and user count are changed together
-// with the stream by Lua scripts, so a full room is full for every relay. Each relay tails the
+// with the stream by Lua scripts, so a full room is full for every relay. Each relay follows the
 // streams of its own clients' rooms and applies them, in the stream's order, to a mirror of the
 // room; a stream of the zone carries the room list's changes to every relay.
 //
 // Two threads and two connections, whatever the number of clients: one runs the commands in
-// turn, the other waits on the streams.
+// turn, the other waits on the zone's stream and this relay's inbox, and reads the rooms it
+// names.
 class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
  public:
   // Connects, or throws RedisError.
@@ -53,7 +54,8 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
   struct Mirror {
     std::shared_ptr<RelayRoom> room;
     std::string lastEntry = "0";
-    int sessions = 0;  // of this relay, in the room or joining it
+    int sessions = 0;   // of this relay, in the room or joining it
+    bool fresh = true;  // to be read without waiting for news of it
   };
   using Task = std::function<void(RedisConnection&)>;
 
@@ -65,6 +67,8 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
   void Follow(long long generation, const std::string& name, int maxUsers);
   void HandleEntry(const std::string& stream, const std::string& id, const std::vector<RedisReply>& fields);
   std::string RoomStream(long long generation) const;
+  // This relay's stream of notes: which rooms it follows have news.
+  std::string Inbox() const;
   // A join's own mark, so that the mirror knows which of its joins is which local session.
   std::string NewToken();
 
@@ -86,7 +90,6 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
   std::map<long long, Mirror> mirrors_;
   std::map<std::string, std::shared_ptr<RelaySession>> pending_;
   std::string zoneLast_ = "0";  // the tail thread's
-  std::string wakeLast_ = "$";  // the tail thread's
 
   std::thread commandThread_;
   std::thread tailThread_;
