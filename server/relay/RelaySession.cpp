@@ -1,5 +1,6 @@
 #include "server/relay/RelaySession.h"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
@@ -22,7 +23,9 @@ RelaySession::RelaySession(asio::ip::tcp::socket socket, std::unique_ptr<Connect
       lagTimer_(socket_.get_executor()),
       zone_(std::move(zone)),
       settings_(settings),
-      id_(id) {}
+      id_(id),
+      setsAllowed_(settings.setsBurst),
+      setsCounted_(Clock::now()) {}
 
 void RelaySession::Start() {
   asio::post(socket_.get_executor(), [self = shared_from_this()] {
@@ -143,6 +146,13 @@ bool RelaySession::HandleCreate(FrameReader& reader) {
 bool RelaySession::HandleVariables(FrameReader& reader) {
   auto variables = ReadVariables(reader);
   if (!variables || !reader.AtEnd()) return false;
+  const Clock::time_point now = Clock::now();
+  setsAllowed_ =
+      std::min(settings_.setsBurst, setsAllowed_ + std::chrono::duration<double>(now - setsCounted_).count() *
+                                                       settings_.setsPerSecond);
+  setsCounted_ = now;
+  if (setsAllowed_ < 1) return false;
+  setsAllowed_ -= 1;
   // Outside a room there is nobody to tell.
   if (!room_) return true;
   // The next frame is read once the room has taken this one: a client that floods its room

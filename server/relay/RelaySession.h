@@ -75,6 +75,9 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   bool loggedIn_ = false;
   bool closed_ = false;
   bool waitingForRoom_ = false;
+  // Sets the client may still send now (the flood rule), as of `setsCounted_`.
+  double setsAllowed_ = 0;
+  std::chrono::steady_clock::time_point setsCounted_;
   // A join asked for and not yet answered.
   bool joining_ = false;
   unsigned char header_[4] = {};

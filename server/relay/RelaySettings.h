@@ -39,6 +39,10 @@ struct RelaySettings {
   int maxConnections = 10000;
   int maxConnectionsPerAddress = 50;
   int maxRoomUsers = 20;
+  // Variable sets a second one client may send, after a first burst: a game sends a few a move.
+  // A client that sends more is flooding its room and is disconnected.
+  double setsPerSecond = 20;
+  double setsBurst = 100;
   // Distinct variables one user may hold in its room.
   std::size_t maxVariables = 32;
 };

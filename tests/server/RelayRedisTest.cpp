@@ -108,7 +108,8 @@ TEST_F(RelayRedisTest, TwoServersShareTheRooms) {
   a.client.CreateRoom(RoomSettings{"2_nuvi_" + std::to_string(ana.id), 2, true, 0});
   ASSERT_TRUE(PumpUntil({&b}, [&] { return b.client.RoomList().size() == 1; }));
   b.client.JoinRoom(b.client.RoomList()[0].name);
-  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.client.RoomUsers().size() == 2; }));
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b}, [&] { return a.client.RoomUsers().size() == 2 && b.client.RoomUsers().size() == 2; }));
   c.client.JoinRoom(b.client.RoomList()[0].name);
   ASSERT_TRUE(PumpUntil({&c}, [&] { return c.Count(EventType::kRoomJoinError) == 1; }));
   a.client.SetUserVariables({UserVariable::Int("campo", 3)});

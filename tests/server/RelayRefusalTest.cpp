@@ -39,6 +39,11 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
   for (int i = 0; i < 33; ++i) tooMany.push_back(UserVariable::Int("v" + std::to_string(i), i));
   WriteVariables(manyNames, tooMany);
   const std::string tooManyNames = manyNames.Finish();
+  FrameWriter oneSetWriter(MessageType::kSetUserVariables);
+  WriteVariables(oneSetWriter, {UserVariable::Int("f", 1)});
+  const std::string oneSet = oneSetWriter.Finish();
+  std::string flood;
+  for (int i = 0; i < 500; ++i) flood += oneSet;
   struct Case {
     const char* what;
     bool login;  // log in and join the room first
@@ -63,6 +68,7 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
       {"another user's id before the variables", true,
        Frame(1, set, std::string("\0\0\0\2\0\1\0\5campo\0\0\0\0\3", 16))},
       {"more variable names than a user may hold", true, tooManyNames},
+      {"a flood of sets", true, flood},
   };
   int sets = 0;
   for (const Case& hostile : cases) {
@@ -89,9 +95,11 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
 }
 
 TEST_F(RelayRefusalTest, ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
-  // The slow reader sends no pings: the idle time must not be what drops it.
+  // The slow reader sends no pings: the idle time must not be what drops it. The sender may send
+  // its burst at once, to overrun the reader quickly.
   server::RelaySettings settings = ShortRelaySettings();
   settings.idle = std::chrono::seconds(30);
+  settings.setsBurst = 1000;
   Restart(settings);
   RecordingRelayClient a, b;
   MeetInRoom(a, b, "2_seca_5", 3);
