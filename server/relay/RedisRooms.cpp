@@ -168,8 +168,20 @@ void RedisRooms::Stop() {
   if (commandThread_.joinable()) commandThread_.join();
   // The tail thread's wait ends within its block time.
   if (tailThread_.joinable()) tailThread_.join();
-  // The mirrors and the joins on their way hold this object and the sessions.
   std::lock_guard lock(mutex_);
+  // This relay's users leave their rooms, which the other relays go on serving.
+  try {
+    if (!commands_) commands_ = std::make_unique<RedisConnection>(address_);
+    for (const auto& [id, membership] : members_) {
+      commands_->Command({"EVAL", std::string(kAppend) + kLeave, "0", prefix_, membership.room,
+                          std::to_string(membership.generation), std::to_string(id), membership.userName,
+                          std::to_string(instance_), "1"});
+    }
+  } catch (const RedisError& error) {
+    Report(error.what());
+  }
+  members_.clear();
+  // The mirrors and the joins on their way hold this object and the sessions.
   mirrors_.clear();
   pending_.clear();
 }
@@ -240,7 +252,7 @@ void RedisRooms::Create(const std::shared_ptr<RelaySession>& session, const std:
           forget();
           return session->RefuseJoin("Room already exists: " + name);
         }
-        self->Follow(Number(answer.list[1]), name, static_cast<int>(Number(answer.list[2])));
+        self->Follow(Number(answer.list[1]), name, static_cast<int>(Number(answer.list[2])), session);
       },
       [session, forget] {
         forget();
@@ -268,7 +280,7 @@ void RedisRooms::Join(const std::shared_ptr<RelaySession>& session, const std::s
           forget();
           return session->RefuseJoin((outcome == 1 ? "Room is full: " : "Room not found: ") + name);
         }
-        self->Follow(Number(answer.list[1]), name, static_cast<int>(Number(answer.list[2])));
+        self->Follow(Number(answer.list[1]), name, static_cast<int>(Number(answer.list[2])), session);
       },
       [session, forget] {
         forget();
@@ -276,10 +288,12 @@ void RedisRooms::Join(const std::shared_ptr<RelaySession>& session, const std::s
       });
 }
 
-void RedisRooms::Follow(long long generation, const std::string& name, int maxUsers) {
+void RedisRooms::Follow(long long generation, const std::string& name, int maxUsers,
+                        const std::shared_ptr<RelaySession>& session) {
   bool added = false;
   {
     std::lock_guard lock(mutex_);
+    members_[session->id()] = Membership{generation, name, session->name()};
     Mirror& mirror = mirrors_[generation];
     if (!mirror.room) {
       mirror.room = std::make_shared<RelayRoom>(zone_->context(), zone_, name, maxUsers, shared_from_this(),
@@ -294,8 +308,9 @@ void RedisRooms::Follow(long long generation, const std::string& name, int maxUs
 
 void RedisRooms::Leave(const std::shared_ptr<RelayRoom>& room, const std::shared_ptr<RelaySession>& session) {
   // On the command thread, so in turn with the joins that count sessions up.
-  auto unfollow = [self = shared_from_this(), generation = room->generation()] {
+  auto unfollow = [self = shared_from_this(), generation = room->generation(), id = session->id()] {
     std::lock_guard lock(self->mutex_);
+    self->members_.erase(id);
     const auto mirror = self->mirrors_.find(generation);
     const bool last = mirror == self->mirrors_.end() || --mirror->second.sessions <= 0;
     if (last && mirror != self->mirrors_.end()) self->mirrors_.erase(mirror);

@@ -64,7 +64,8 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
   void CommandLoop();
   void TailLoop();
   // The answer of CREATE or JOIN that took the session: the relay now follows the room.
-  void Follow(long long generation, const std::string& name, int maxUsers);
+  void Follow(long long generation, const std::string& name, int maxUsers,
+              const std::shared_ptr<RelaySession>& session);
   void HandleEntry(const std::string& stream, const std::string& id, const std::vector<RedisReply>& fields);
   std::string RoomStream(long long generation) const;
   // This relay's stream of notes: which rooms it follows have news.
@@ -89,6 +90,13 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
   std::mutex mutex_;
   std::map<long long, Mirror> mirrors_;
   std::map<std::string, std::shared_ptr<RelaySession>> pending_;
+  // The rooms this relay's users are in, by user id: they leave them when the relay stops.
+  struct Membership {
+    long long generation = 0;
+    std::string room;
+    std::string userName;
+  };
+  std::map<int, Membership> members_;
   std::string zoneLast_ = "0";  // the tail thread's
 
   std::thread commandThread_;

@@ -88,7 +88,9 @@ unsigned short RelayServer::Port() const {
 }
 
 void RelayServer::Stop() {
+  // Its users leave their rooms in Redis first, for the relays that go on serving them.
   if (listener_->redis) listener_->redis->Stop();
+  listener_->zone->CloseAll();
   asio::post(listener_->acceptor.get_executor(), [listener = listener_] {
     boost::system::error_code ignored;
     listener->acceptor.close(ignored);

@@ -22,7 +22,7 @@ class RelayServer {
   RelayServer& operator=(const RelayServer&) = delete;
 
   unsigned short Port() const;
-  // Accepts no more connections.
+  // Accepts no more connections and disconnects its clients (once the context runs the closes).
   void Stop();
 
  private:

@@ -55,6 +55,13 @@ void RelayZone::Logout(const RelaySession& session) {
   if (user != users_.end() && user->second.lock().get() == &session) users_.erase(user);
 }
 
+void RelayZone::CloseAll() {
+  std::lock_guard lock(mutex_);
+  for (const auto& [name, user] : users_) {
+    if (const auto session = user.lock()) session->Close();
+  }
+}
+
 void RelayZone::Join(const std::shared_ptr<RelaySession>& session, const std::string& name) {
   if (usesRedis_) {
     const auto redis = redis_.lock();

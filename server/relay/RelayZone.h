@@ -28,6 +28,8 @@ class RelayZone : public std::enable_shared_from_this<RelayZone> {
   // told the room list. Otherwise why not.
   std::string Login(const std::shared_ptr<RelaySession>& session, const std::string& secret);
   void Logout(const RelaySession& session);
+  // Disconnects every user: the relay stops.
+  void CloseAll();
 
   // Puts the session in the room, or makes the room first; the session hears which.
   void Join(const std::shared_ptr<RelaySession>& session, const std::string& name);

@@ -74,6 +74,9 @@ InProcessRelay::~InProcessRelay() {
   server_->Stop();
   io_.stop();
   for (std::thread& thread : threads_) thread.join();
+  // The clients' closes that the threads did not get to.
+  io_.restart();
+  io_.poll();
   server_.reset();
 }
 

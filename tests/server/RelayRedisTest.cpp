@@ -93,6 +93,26 @@ TEST_F(RelayRedisTest, TwoRelaysServeOneRoomInOneOrder) {
   ASSERT_TRUE(PumpUntil({&c}, [&] { return c.Count(EventType::kRoomJoin) == 1; }));
 }
 
+TEST_F(RelayRedisTest, ARelayThatStopsTakesItsUsersOutOfTheirRooms) {
+  RecordingRelayClient a, b;
+  ASSERT_TRUE(LogIn(a, *first, "a"));
+  ASSERT_TRUE(LogIn(b, *second, "b"));
+  a.client.CreateRoom(RoomSettings{"1_pia_1", 2, true, 0});
+  ASSERT_TRUE(PumpUntil({&b}, [&] { return b.client.RoomList().size() == 1; }));
+  b.client.JoinRoom("1_pia_1");
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.client.RoomUsers().size() == 2; }));
+  second.reset();
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    return b.Count(EventType::kConnectionLost) == 1 && a.Count(EventType::kUserExitRoom) == 1 &&
+           a.Last(EventType::kUserCountChange)->userCount == 1;
+  }));
+  // The room has space again, for a client of any relay.
+  RecordingRelayClient c;
+  ASSERT_TRUE(LogIn(c, *first, "c"));
+  c.client.JoinRoom("1_pia_1");
+  ASSERT_TRUE(PumpUntil({&a, &c}, [&] { return a.client.RoomUsers().size() == 2; }));
+}
+
 // The same through two tabuleiro-server processes on one data folder, their logins checked.
 TEST_F(RelayRedisTest, TwoServersShareTheRooms) {
   TempDir dir;
