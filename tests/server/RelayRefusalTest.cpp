@@ -85,7 +85,8 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
     // The room's users carry on, their order unbroken.
     a.client.SetUserVariables({UserVariable::Int("campo", ++sets)});
     ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
-      return b.Updates("campo").size() == static_cast<std::size_t>(sets);
+      return a.Updates("campo").size() == static_cast<std::size_t>(sets) &&
+             b.Updates("campo").size() == static_cast<std::size_t>(sets);
     })) << hostile.what;
   }
   EXPECT_EQ(a.Updates("campo"), b.Updates("campo"));
