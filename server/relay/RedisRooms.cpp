@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <set>
+#include <utility>
 
 #include "platform/multiplayer/RelayMessages.h"
 #include "server/relay/RelayRoom.h"
@@ -302,14 +303,24 @@ void RedisRooms::Follow(long long generation, const std::string& name, int maxUs
     }
     ++mirror.sessions;
   }
-  // The tail thread reads a new mirror's stream from its start once its wait ends.
-  if (added) commands_->Command({"XADD", Inbox(), "MAXLEN", "~", "10000", "*", "gen", "0"});
+  // The tail thread reads a new mirror's stream from its start once its wait ends; the note only
+  // ends the wait sooner.
+  if (!added) return;
+  try {
+    commands_->Command({"XADD", Inbox(), "MAXLEN", "~", "10000", "*", "gen", "0"});
+  } catch (const RedisError& error) {
+    Report(error.what());
+    commands_.reset();
+  }
 }
 
 void RedisRooms::Leave(const std::shared_ptr<RelayRoom>& room, const std::shared_ptr<RelaySession>& session) {
-  // On the command thread, so in turn with the joins that count sessions up.
-  auto unfollow = [self = shared_from_this(), generation = room->generation(), id = session->id()] {
+  // On the command thread, so in turn with the joins that count sessions up; once, whether the
+  // leave reached Redis or not.
+  auto unfollow = [self = shared_from_this(), generation = room->generation(), id = session->id(),
+                   counted = std::make_shared<bool>(false)] {
     std::lock_guard lock(self->mutex_);
+    if (std::exchange(*counted, true)) return false;
     self->members_.erase(id);
     const auto mirror = self->mirrors_.find(generation);
     const bool last = mirror == self->mirrors_.end() || --mirror->second.sessions <= 0;
@@ -350,9 +361,12 @@ void RedisRooms::TailLoop() {
   const std::string zoneStream = prefix_ + "zone";
   const std::string inbox = Inbox();
   std::string inboxLast = "$";
+  // An outage is told once, not at every attempt to connect again.
+  std::string lastError;
   while (!stopped_) {
     try {
       if (!tail) tail = std::make_unique<RedisConnection>(address_);
+      lastError.clear();
       std::set<long long> told;
       for (const RedisReply& stream : tail->Command({"XREAD", "COUNT", "10000", "BLOCK", "250", "STREAMS",
                                                      zoneStream, inbox, zoneLast_, inboxLast})
@@ -400,7 +414,8 @@ void RedisRooms::TailLoop() {
         }
       }
     } catch (const RedisError& error) {
-      Report(error.what());
+      if (error.what() != lastError) Report(error.what());
+      lastError = error.what();
       tail.reset();
       // Whatever was told while the connection was down is read again.
       std::lock_guard lock(mutex_);

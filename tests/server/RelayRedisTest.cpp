@@ -113,6 +113,16 @@ TEST_F(RelayRedisTest, ARelayThatStopsTakesItsUsersOutOfTheirRooms) {
   ASSERT_TRUE(PumpUntil({&a, &c}, [&] { return a.client.RoomUsers().size() == 2; }));
 }
 
+TEST_F(RelayRedisTest, WithRedisGoneJoinsAreRefusedAndTheRelayStays) {
+  RecordingRelayClient a;
+  ASSERT_TRUE(LogIn(a, *first, "a"));
+  redis.reset();
+  a.client.CreateRoom(RoomSettings{"1_seca_1", 2, true, 0});
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::kRoomJoinError) == 1; }));
+  EXPECT_EQ(a.Last(EventType::kRoomJoinError)->message, "The rooms cannot be reached");
+  EXPECT_TRUE(a.client.IsConnected());
+}
+
 // The same through two tabuleiro-server processes on one data folder, their logins checked.
 TEST_F(RelayRedisTest, TwoServersShareTheRooms) {
   TempDir dir;
