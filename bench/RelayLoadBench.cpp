@@ -3,6 +3,7 @@
 // the room (p50, p99), deliveries lost or out of order, and the relay's own CPU time.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,6 +35,8 @@ using namespace tabuleiro::multiplayer::relay;
 constexpr int kRooms = 1000;
 constexpr int kServerThreads = 4;
 constexpr auto kRun = 5s;
+// The players' logins are proved by a secret the relay checks (a lookup, not the back end's).
+constexpr const char* kSecret = "bench";
 
 std::int64_t Nanoseconds() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -122,8 +127,9 @@ void Connect(Player& player, unsigned short port, const std::string& name) {
   player.socket.connect({asio::ip::make_address("127.0.0.1"), port});
   player.socket.set_option(tcp::no_delay(true));
   ReadUntil(player.socket, MessageType::kWelcome);
-  asio::write(player.socket,
-              asio::buffer(FrameWriter(MessageType::kLogin).Text("BasicExamples").Text(name).Finish()));
+  asio::write(
+      player.socket,
+      asio::buffer(FrameWriter(MessageType::kLogin).Text("BasicExamples").Text(name).Text(kSecret).Finish()));
   ReadUntil(player.socket, MessageType::kLoginDone);
 }
 
@@ -133,20 +139,41 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void RelayLoad(benchmark::State& state) {
+double ProcessCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// With a Redis address, two relays share the rooms in it: each room's creator is on one, its
+// joiner on the other. Without, one relay keeps them in the process.
+void RunRelayLoad(benchmark::State& state, const std::string& redis) {
   for (auto _ : state) {
+    const double residentBefore = ResidentMegabytes();
     asio::io_context serverIo(kServerThreads);
-    tabuleiro::server::RelayServer relay(serverIo, {asio::ip::make_address("127.0.0.1"), 0}, {});
-    std::atomic<double> serverCpu{0};
-    std::vector<std::thread> serverThreads;
-    for (int i = 0; i < kServerThreads; ++i) {
-      serverThreads.emplace_back([&] {
-        serverIo.run();
-        double seen = serverCpu.load();
-        while (!serverCpu.compare_exchange_weak(seen, seen + ThreadCpuSeconds())) {
-        }
-      });
+    // Every simulated player comes from one address.
+    tabuleiro::server::RelaySettings settings;
+    settings.maxConnectionsPerAddress = settings.maxConnections;
+    settings.redis = redis;
+    const auto check = [](const std::string&, const std::string& secret) { return secret == kSecret; };
+    tabuleiro::server::RelayServer relay(serverIo, {asio::ip::make_address("127.0.0.1"), 0}, settings, check);
+    std::unique_ptr<tabuleiro::server::RelayServer> otherRelay;
+    if (!redis.empty()) {
+      otherRelay = std::make_unique<tabuleiro::server::RelayServer>(
+          serverIo, tcp::endpoint{asio::ip::make_address("127.0.0.1"), 0}, settings, check);
     }
+    const unsigned short joinerPort = otherRelay ? otherRelay->Port() : relay.Port();
+    std::vector<std::thread> serverThreads;
+    for (int i = 0; i < kServerThreads; ++i) serverThreads.emplace_back([&] { serverIo.run(); });
 
     asio::io_context clientIo;
     Totals totals;
@@ -160,7 +187,7 @@ void RelayLoad(benchmark::State& state) {
           creator->socket,
           asio::buffer(FrameWriter(MessageType::kCreateRoom).Text(name).I32(2).U8(1).I32(0).Finish()));
       ReadUntil(creator->socket, MessageType::kUserCountChange);
-      Connect(*joiner, relay.Port(), "b" + std::to_string(room));
+      Connect(*joiner, joinerPort, "b" + std::to_string(room));
       asio::write(joiner->socket, asio::buffer(FrameWriter(MessageType::kJoinRoom).Text(name).Finish()));
       ReadUntil(joiner->socket, MessageType::kUserCountChange);
       players.push_back(creator);
@@ -173,13 +200,21 @@ void RelayLoad(benchmark::State& state) {
       // Moves spread over the second, as players do not move together.
       players[i]->SendEvery(start + std::chrono::microseconds(1000000 * i / players.size()), end);
     }
-    std::thread clientThread([&] { clientIo.run_for(kRun + 2s); });
+    const double cpuBefore = ProcessCpuSeconds();
+    std::atomic<double> clientCpu{0};
+    std::thread clientThread([&] {
+      clientIo.run_for(kRun + 2s);
+      clientCpu = ThreadCpuSeconds();
+    });
     clientThread.join();
+    const double relayCpu = ProcessCpuSeconds() - cpuBefore - clientCpu.load();
+    const double residentAfter = ResidentMegabytes();
     for (const auto& player : players) player->Report();
     int sent = 0;
     for (const auto& player : players) sent += player->sent;
 
     relay.Stop();
+    if (otherRelay) otherRelay->Stop();
     serverIo.stop();
     for (std::thread& thread : serverThreads) thread.join();
 
@@ -193,11 +228,28 @@ void RelayLoad(benchmark::State& state) {
     state.counters["reordered"] = static_cast<double>(totals.reordered);
     state.counters["p50_ms"] = latencies.empty() ? 0 : latencies[latencies.size() / 2];
     state.counters["p99_ms"] = latencies.empty() ? 0 : latencies[latencies.size() * 99 / 100];
-    // The relay's threads' CPU over the whole run, setup included, as a share of one core.
-    state.counters["relay_cpu_share"] = serverCpu.load() / std::chrono::duration<double>(kRun + 2s).count();
+    // The relays' threads' CPU (Redis's own excluded) while the players play, as a share of one
+    // core; the process's growth in memory, the simulated players' sockets included.
+    state.counters["relay_cpu_share"] = relayCpu / std::chrono::duration<double>(kRun + 2s).count();
+    state.counters["resident_mb"] = residentAfter - residentBefore;
   }
 }
 
+void RelayLoad(benchmark::State& state) {
+  RunRelayLoad(state, "");
+}
+
+// Needs a redis-server: TABULEIRO_BENCH_REDIS=redis://HOST:PORT.
+void RelayLoadRedis(benchmark::State& state) {
+  const char* redis = std::getenv("TABULEIRO_BENCH_REDIS");
+  if (redis == nullptr || *redis == '\0') {
+    state.SkipWithError("set TABULEIRO_BENCH_REDIS=redis://HOST:PORT to a redis-server to run it");
+    return;
+  }
+  RunRelayLoad(state, redis);
+}
+
 BENCHMARK(RelayLoad)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(RelayLoadRedis)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

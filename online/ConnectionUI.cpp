@@ -1,5 +1,6 @@
 #include "online/ConnectionUI.h"
 
+#include "core/PreferenceKeys.h"
 #include "online/ConnectionHolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
@@ -132,7 +133,7 @@ void ConnectionUI::OnConnection(const Event& event) {
     engine().log().Write("Error: " + event.message);
     return;
   }
-  Connection()->Login(playerOneName);
+  Connection()->Login(playerOneName, engine().preferences().GetString(keys::kDeviceSecret));
 }
 
 void ConnectionUI::OnLogin(const Event&) {

@@ -24,6 +24,12 @@ Options:
                           (default 60; the game pings well within it)
   --relay-handshake SECONDS
                           a relay client must log in within this time (default 10)
+  --relay-connections N   relay connections in all (default 10000); more are closed at once
+  --relay-address-connections N
+                          relay connections from one address (default 50)
+  --redis redis://HOST:PORT
+                          keep the relay's rooms in Redis, so that several servers' relays
+                          serve them together (default: in this process)
   --database URL          keep the data in PostgreSQL (postgresql://...) instead of SQLite
   --threads N             threads serving requests (default 4)
   --latest-version N      the newest game version, for the game's update check (default 5)
@@ -80,6 +86,13 @@ ServerOptions ParseServerOptions(std::vector<std::string> arguments) {
       options.relayIdleSeconds = reader.NumberValue(option, 0.05, 86400);
     } else if (option == "--relay-handshake") {
       options.relayHandshakeSeconds = reader.NumberValue(option, 0.05, 86400);
+    } else if (option == "--relay-connections") {
+      options.relayConnections = reader.IntValue(option, 1, 1000000);
+    } else if (option == "--relay-address-connections") {
+      options.relayAddressConnections = reader.IntValue(option, 1, 1000000);
+    } else if (option == "--redis") {
+      options.redis = reader.Value(option);
+      if (!options.redis.starts_with("redis://")) throw app::UsageError("--redis takes a redis:// address");
     } else if (option == "--database") {
       options.database = reader.Value(option);
       if (!options.database.starts_with("postgresql://") && !options.database.starts_with("postgres://")) {

@@ -14,6 +14,9 @@ struct ServerOptions {
   unsigned short relayPort = 9933;
   double relayIdleSeconds = 60;
   double relayHandshakeSeconds = 10;
+  int relayConnections = 10000;
+  int relayAddressConnections = 50;
+  std::string redis;     // empty: the relay's rooms live in the process
   std::string database;  // empty: SQLite in the data folder
   int threads = 4;
   int latestVersion = 5;

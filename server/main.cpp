@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "server/ServerOptions.h"
 #include "server/net/HttpServer.h"
+#include "server/relay/RedisConnection.h"
 #include "server/relay/RelayServer.h"
 #include "server/service/BackEnd.h"
 #include "server/storage/OpenDatabase.h"
@@ -104,17 +105,26 @@ int main(int argc, char** argv) {
   relaySettings.idle = std::chrono::milliseconds(static_cast<long>(options.relayIdleSeconds * 1000));
   relaySettings.handshake =
       std::chrono::milliseconds(static_cast<long>(options.relayHandshakeSeconds * 1000));
+  relaySettings.maxConnections = options.relayConnections;
+  relaySettings.maxConnectionsPerAddress = options.relayAddressConnections;
+  relaySettings.redis = options.redis;
   std::unique_ptr<RelayServer> relay;
   try {
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.relayHost), options.relayPort);
-    relay = std::make_unique<RelayServer>(io, endpoint, relaySettings);
+    // The relay's users are the back end's players, proved by their devices' secrets.
+    relay = std::make_unique<RelayServer>(io, endpoint, relaySettings,
+                                          [&backEnd](const std::string& name, const std::string& secret) {
+                                            return backEnd.DeviceHoldsPlayer(secret, name);
+                                          });
   } catch (const boost::system::system_error& error) {
     return Fail(2, "cannot listen on " + options.relayHost + ":" + std::to_string(options.relayPort) + ": " +
                        error.code().message());
+  } catch (const RedisError& error) {
+    return Fail(2, std::string("cannot keep the relay's rooms in Redis: ") + error.what());
   }
   // The relay's line comes first: whoever waits for the HTTP line has both.
   std::cout << "tabuleiro-server: relay on " << Bracketed(options.relayHost) << ":" << relay->Port()
-            << std::endl;
+            << (options.redis.empty() ? "" : " (rooms in " + options.redis + ")") << std::endl;
   std::cout << "tabuleiro-server: listening on http://" << Bracketed(options.httpHost) << ":"
             << server->Port() << "/ (" << database->Describe() << ")" << std::endl;
 

@@ -68,7 +68,9 @@ class Multiplayer {
   // Closes the connection; no connection-lost event follows.
   virtual void Disconnect() = 0;
   virtual bool IsConnected() const = 0;
-  virtual void Login(const std::string& userName) = 0;
+  // Logs in as `userName`, proved by `secret`: the device secret the back end issued for that
+  // player. A missing or wrong one is a login error.
+  virtual void Login(const std::string& userName, const std::string& secret) = 0;
   virtual void JoinRoom(const std::string& name) = 0;
   virtual void CreateRoom(const RoomSettings& settings) = 0;
   // Sets variables of this player's own user; every user of its room hears of each set.

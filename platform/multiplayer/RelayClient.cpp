@@ -306,8 +306,8 @@ void RelayClient::Send(std::string frame) {
   if (link_) link_->Post(std::move(frame));
 }
 
-void RelayClient::Login(const std::string& userName) {
-  Send(FrameWriter(MessageType::kLogin).Text(zone_).Text(userName).Finish());
+void RelayClient::Login(const std::string& userName, const std::string& secret) {
+  Send(FrameWriter(MessageType::kLogin).Text(zone_).Text(userName).Text(secret).Finish());
 }
 
 void RelayClient::JoinRoom(const std::string& name) {

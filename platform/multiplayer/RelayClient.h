@@ -17,7 +17,7 @@ class RelayClient : public Multiplayer {
   void Connect(const ConnectionSettings& settings) override;
   void Disconnect() override;
   bool IsConnected() const override { return connected_; }
-  void Login(const std::string& userName) override;
+  void Login(const std::string& userName, const std::string& secret) override;
   void JoinRoom(const std::string& name) override;
   void CreateRoom(const RoomSettings& settings) override;
   void SetUserVariables(const std::vector<UserVariable>& variables) override;

@@ -34,7 +34,7 @@ enum class MessageType : std::uint8_t {
   kUserEnterRoom = 10,   // text room, user
   kRoomList = 11,        // u16 n, n x room summary: the whole list, again
   // Client to server.
-  kLogin = 64,             // text zone, text user name
+  kLogin = 64,             // text zone, text user name, text device secret (the proof of the user)
   kJoinRoom = 65,          // text room
   kCreateRoom = 66,        // text room, i32 max users, u8 game room, i32 max spectators
   kSetUserVariables = 67,  // u16 n, n x variable

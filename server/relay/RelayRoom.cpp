@@ -4,6 +4,7 @@
 #include <boost/asio/post.hpp>
 
 #include "platform/multiplayer/RelayMessages.h"
+#include "server/relay/RedisRooms.h"
 #include "server/relay/RelaySession.h"
 #include "server/relay/RelayZone.h"
 
@@ -17,72 +18,104 @@ using multiplayer::UserVariable;
 RelayRoom::RelayRoom(asio::io_context& io, std::shared_ptr<RelayZone> zone, std::string name, int maxUsers)
     : strand_(asio::make_strand(io)), zone_(std::move(zone)), name_(std::move(name)), maxUsers_(maxUsers) {}
 
+RelayRoom::RelayRoom(asio::io_context& io, std::shared_ptr<RelayZone> zone, std::string name, int maxUsers,
+                     std::shared_ptr<RedisRooms> redis, long long generation)
+    : strand_(asio::make_strand(io)),
+      zone_(std::move(zone)),
+      name_(std::move(name)),
+      maxUsers_(maxUsers),
+      redis_(std::move(redis)),
+      generation_(generation) {}
+
 void RelayRoom::Join(std::shared_ptr<RelaySession> session) {
-  asio::post(strand_, [self = shared_from_this(), session = std::move(session)] { self->DoJoin(session); });
+  asio::post(strand_, [self = shared_from_this(), session = std::move(session)] {
+    std::string refusal;
+    if (self->closed_) {
+      refusal = "Room not found: " + self->name_;
+    } else if (static_cast<int>(self->members_.size()) >= self->maxUsers_) {
+      refusal = "Room is full: " + self->name_;
+    }
+    if (!refusal.empty()) return session->RefuseJoin(refusal);
+    self->Enter(session->id(), session->name(), session);
+  });
 }
 
 void RelayRoom::Leave(std::shared_ptr<RelaySession> session) {
-  asio::post(strand_, [self = shared_from_this(), session = std::move(session)] { self->DoLeave(session); });
+  if (redis_) return redis_->Leave(shared_from_this(), session);
+  asio::post(strand_,
+             [self = shared_from_this(), session = std::move(session)] { self->Remove(session->id()); });
 }
 
 void RelayRoom::SetVariables(std::shared_ptr<RelaySession> session, std::vector<UserVariable> variables,
                              std::function<void()> done) {
+  if (redis_) return redis_->SetVariables(shared_from_this(), session, std::move(variables), std::move(done));
   asio::post(strand_, [self = shared_from_this(), session = std::move(session),
                        variables = std::move(variables), done = std::move(done)] {
-    self->DoSetVariables(session, variables);
+    self->ChangeVariables(session->id(), variables);
     done();
   });
 }
 
-RelayRoom::Member* RelayRoom::Find(const RelaySession& session) {
+void RelayRoom::Apply(RoomEntry entry) {
+  asio::post(strand_, [self = shared_from_this(), entry = std::move(entry)] {
+    switch (entry.kind) {
+      case RoomEntry::Kind::kJoin:
+        return self->Enter(entry.userId, entry.userName, entry.session);
+      case RoomEntry::Kind::kLeave:
+        return self->Remove(entry.userId);
+      case RoomEntry::Kind::kVariables:
+        return self->ChangeVariables(entry.userId, entry.variables);
+    }
+  });
+}
+
+RelayRoom::Member* RelayRoom::Find(int userId) {
   for (Member& member : members_) {
-    if (member.session.get() == &session) return &member;
+    if (member.user.id == userId) return &member;
   }
   return nullptr;
 }
 
 void RelayRoom::SendToAll(const std::string& frame) {
   const auto shared = std::make_shared<const std::string>(frame);
-  for (const Member& member : members_) member.session->Send(shared);
+  for (const Member& member : members_) {
+    if (member.session) member.session->Send(shared);
+  }
 }
 
 void RelayRoom::CountChanged() {
   const int count = static_cast<int>(members_.size());
   SendToAll(FrameWriter(MessageType::kUserCountChange).Text(name_).I32(count).Finish());
-  zone_->Publish(*this, count);
-  for (const Member& member : members_) zone_->SetListening(*member.session, count < maxUsers_);
+  // With Redis the list's changes come from Redis, to every relay.
+  if (!redis_) zone_->Publish(*this, count);
+  for (const Member& member : members_) {
+    if (member.session) zone_->SetListening(*member.session, count < maxUsers_);
+  }
   if (count == 0) closed_ = true;
 }
 
-void RelayRoom::DoJoin(const std::shared_ptr<RelaySession>& session) {
-  std::string refusal;
-  if (closed_) {
-    refusal = "Room not found: " + name_;
-  } else if (static_cast<int>(members_.size()) >= maxUsers_) {
-    refusal = "Room is full: " + name_;
-  }
-  if (!refusal.empty()) {
-    session->Send(
-        std::make_shared<const std::string>(FrameWriter(MessageType::kRoomJoinError).Text(refusal).Finish()));
-    session->JoinRefused(shared_from_this());
-    return;
-  }
-  const User entering{session->id(), session->name(), {}};
+void RelayRoom::Enter(int userId, const std::string& userName, const std::shared_ptr<RelaySession>& session) {
+  if (Find(userId)) return;
+  const User entering{userId, userName, {}};
   FrameWriter entered(MessageType::kUserEnterRoom);
   entered.Text(name_);
   WriteUser(entered, entering);
   SendToAll(entered.Finish());
   members_.push_back(Member{session, entering});
-  FrameWriter joined(MessageType::kRoomJoin);
-  joined.Text(name_).I32(maxUsers_).U16(static_cast<std::uint16_t>(members_.size()));
-  for (const Member& member : members_) WriteUser(joined, member.user);
-  session->Send(std::make_shared<const std::string>(joined.Finish()));
+  if (session) {
+    // The session knows its room before its client hears of it.
+    session->Entered(shared_from_this());
+    FrameWriter joined(MessageType::kRoomJoin);
+    joined.Text(name_).I32(maxUsers_).U16(static_cast<std::uint16_t>(members_.size()));
+    for (const Member& member : members_) WriteUser(joined, member.user);
+    session->Send(std::make_shared<const std::string>(joined.Finish()));
+  }
   CountChanged();
 }
 
-void RelayRoom::DoLeave(const std::shared_ptr<RelaySession>& session) {
+void RelayRoom::Remove(int userId) {
   const auto gone = std::find_if(members_.begin(), members_.end(),
-                                 [&](const Member& member) { return member.session == session; });
+                                 [&](const Member& member) { return member.user.id == userId; });
   if (gone == members_.end()) return;
   const User user = gone->user;
   members_.erase(gone);
@@ -90,20 +123,21 @@ void RelayRoom::DoLeave(const std::shared_ptr<RelaySession>& session) {
   CountChanged();
 }
 
-void RelayRoom::DoSetVariables(const std::shared_ptr<RelaySession>& session,
-                               const std::vector<UserVariable>& variables) {
-  Member* member = Find(*session);
+void RelayRoom::ChangeVariables(int userId, const std::vector<UserVariable>& variables) {
+  Member* member = Find(userId);
   if (!member) return;
-  User changed{member->user.id, member->user.name, variables};
-  member->user.Merge(variables);
-  if (member->user.variables.size() > zone_->settings().maxVariables) {
-    // Only a hostile client piles up names; it goes, and its room goes on.
-    session->Close();
+  User merged = member->user;
+  merged.Merge(variables);
+  if (merged.variables.size() > zone_->settings().maxVariables) {
+    // Only a hostile client piles up names; it goes, and its room goes on. Every relay of the
+    // room leaves the set out alike.
+    if (member->session) member->session->Close();
     return;
   }
+  member->user = std::move(merged);
   FrameWriter update(MessageType::kUserVariables);
   update.Text(name_);
-  WriteUser(update, changed);
+  WriteUser(update, User{userId, member->user.name, variables});
   SendToAll(update.Finish());
 }
 

@@ -12,15 +12,17 @@ namespace tabuleiro::server {
 // threads carry every session and room.
 class RelayServer {
  public:
-  // Listens at once; throws boost::system::system_error when the address cannot be used.
+  // Listens at once; throws boost::system::system_error when the address cannot be used, and
+  // RedisError when the settings name a Redis that cannot be. Only logins that `checkLogin`
+  // accepts get in.
   RelayServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
-              RelaySettings settings);
+              RelaySettings settings, LoginCheck checkLogin);
   ~RelayServer();
   RelayServer(const RelayServer&) = delete;
   RelayServer& operator=(const RelayServer&) = delete;
 
   unsigned short Port() const;
-  // Accepts no more connections.
+  // Accepts no more connections and disconnects its clients (once the context runs the closes).
   void Stop();
 
  private:

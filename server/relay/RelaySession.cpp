@@ -1,5 +1,6 @@
 #include "server/relay/RelaySession.h"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
@@ -14,13 +15,17 @@ namespace asio = boost::asio;
 using boost::system::error_code;
 using namespace multiplayer::relay;
 
-RelaySession::RelaySession(asio::ip::tcp::socket socket, std::shared_ptr<RelayZone> zone,
-                           const RelaySettings& settings, int id)
+RelaySession::RelaySession(asio::ip::tcp::socket socket, std::unique_ptr<ConnectionLimits::Ticket> ticket,
+                           std::shared_ptr<RelayZone> zone, const RelaySettings& settings, int id)
     : socket_(std::move(socket)),
+      ticket_(std::move(ticket)),
       timer_(socket_.get_executor()),
+      lagTimer_(socket_.get_executor()),
       zone_(std::move(zone)),
       settings_(settings),
-      id_(id) {}
+      id_(id),
+      setsAllowed_(settings.setsBurst),
+      setsCounted_(Clock::now()) {}
 
 void RelaySession::Start() {
   asio::post(socket_.get_executor(), [self = shared_from_this()] {
@@ -82,7 +87,8 @@ bool RelaySession::Handle(FrameReader& reader) {
 bool RelaySession::HandleLogin(FrameReader& reader) {
   const auto zone = reader.Text();
   auto name = reader.Text();
-  if (!zone || !name || !reader.AtEnd()) return false;
+  const auto secret = reader.Text();
+  if (!zone || !name || !secret || !reader.AtEnd()) return false;
   std::string error;
   if (*zone != settings_.zone) {
     error = "Zone not found: " + *zone;
@@ -90,7 +96,7 @@ bool RelaySession::HandleLogin(FrameReader& reader) {
     error = "Not a valid user name";
   } else {
     name_ = std::move(*name);
-    error = zone_->Login(shared_from_this());
+    error = zone_->Login(shared_from_this(), *secret);
   }
   if (error.empty()) {
     loggedIn_ = true;
@@ -102,23 +108,19 @@ bool RelaySession::HandleLogin(FrameReader& reader) {
   return true;
 }
 
-void RelaySession::RefuseJoin(const std::string& message) {
+void RelaySession::SendJoinError(const std::string& message) {
   Send(std::make_shared<const std::string>(FrameWriter(MessageType::kRoomJoinError).Text(message).Finish()));
 }
 
 bool RelaySession::HandleJoin(FrameReader& reader) {
   const auto name = reader.Text();
   if (!name || !reader.AtEnd()) return false;
-  if (room_) {
-    RefuseJoin("Already in a room");
-    return true;
+  if (room_ || joining_) {
+    SendJoinError("Already in a room");
+  } else {
+    joining_ = true;
+    zone_->Join(shared_from_this(), *name);
   }
-  room_ = zone_->Find(*name);
-  if (!room_) {
-    RefuseJoin("Room not found: " + *name);
-    return true;
-  }
-  room_->Join(shared_from_this());
   return true;
 }
 
@@ -128,16 +130,15 @@ bool RelaySession::HandleCreate(FrameReader& reader) {
   const auto game = reader.U8();
   const auto maxSpectators = reader.I32();
   if (!name || !maxUsers || !game || !maxSpectators || !reader.AtEnd()) return false;
-  if (room_) {
-    RefuseJoin("Already in a room");
+  if (room_ || joining_) {
+    SendJoinError("Already in a room");
   } else if (!IsValidName(*name)) {
-    RefuseJoin("Not a valid room name");
+    SendJoinError("Not a valid room name");
   } else if (*maxUsers < 1 || *maxUsers > settings_.maxRoomUsers) {
-    RefuseJoin("A room holds 1 to " + std::to_string(settings_.maxRoomUsers) + " users");
-  } else if (room_ = zone_->Create(*name, *maxUsers); !room_) {
-    RefuseJoin("Room already exists: " + *name);
+    SendJoinError("A room holds 1 to " + std::to_string(settings_.maxRoomUsers) + " users");
   } else {
-    room_->Join(shared_from_this());
+    joining_ = true;
+    zone_->Create(shared_from_this(), *name, *maxUsers);
   }
   return true;
 }
@@ -145,6 +146,13 @@ bool RelaySession::HandleCreate(FrameReader& reader) {
 bool RelaySession::HandleVariables(FrameReader& reader) {
   auto variables = ReadVariables(reader);
   if (!variables || !reader.AtEnd()) return false;
+  const Clock::time_point now = Clock::now();
+  setsAllowed_ =
+      std::min(settings_.setsBurst, setsAllowed_ + std::chrono::duration<double>(now - setsCounted_).count() *
+                                                       settings_.setsPerSecond);
+  setsCounted_ = now;
+  if (setsAllowed_ < 1) return false;
+  setsAllowed_ -= 1;
   // Outside a room there is nobody to tell.
   if (!room_) return true;
   // The next frame is read once the room has taken this one: a client that floods its room
@@ -159,24 +167,32 @@ bool RelaySession::HandleVariables(FrameReader& reader) {
   return true;
 }
 
-void RelaySession::JoinRefused(const std::shared_ptr<RelayRoom>& room) {
+void RelaySession::Entered(const std::shared_ptr<RelayRoom>& room) {
   asio::post(socket_.get_executor(), [self = shared_from_this(), room] {
-    if (self->room_ == room) self->room_.reset();
+    self->joining_ = false;
+    // A client that went while its join was on its way leaves again.
+    if (self->closed_) return room->Leave(self);
+    self->room_ = room;
   });
+}
+
+void RelaySession::RefuseJoin(const std::string& message) {
+  SendJoinError(message);
+  asio::post(socket_.get_executor(), [self = shared_from_this()] { self->joining_ = false; });
 }
 
 void RelaySession::Send(Frame frame) {
   std::lock_guard lock(sendMutex_);
   if (sendClosed_) return;
   if (queuedBytes_ + frame->size() > settings_.sendQueueBytes) {
-    // Too slow a reader: let it go rather than hold its room up.
+    // Too much for one client, however young: let it go rather than hold the memory.
     sendClosed_ = true;
     queue_.clear();
     Close();
     return;
   }
   queuedBytes_ += frame->size();
-  queue_.push_back(std::move(frame));
+  queue_.push_back(Queued{std::move(frame), Clock::now()});
   if (!writing_) {
     writing_ = true;
     asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
@@ -186,15 +202,26 @@ void RelaySession::Send(Frame frame) {
 void RelaySession::WriteNext() {
   // Everything queued goes out in one write: a busy client costs one system call, not one a frame.
   auto batch = std::make_shared<std::vector<Frame>>();
+  Clock::time_point oldest;
   {
     std::lock_guard lock(sendMutex_);
     if (queue_.empty() || closed_) {
       writing_ = false;
+      lagTimer_.cancel();
       return;
     }
-    batch->assign(queue_.begin(), queue_.end());
+    oldest = queue_.front().at;
+    batch->reserve(queue_.size());
+    for (Queued& queued : queue_) batch->push_back(std::move(queued.frame));
     queue_.clear();
   }
+  // Frames queued later are younger than this batch's first: while it is being written, it is
+  // the one that shows how far behind its room the client is.
+  lagTimer_.expires_at(oldest + settings_.sendLag);
+  lagTimer_.async_wait([self = shared_from_this()](error_code error) {
+    // A timer re-armed after it ran out still calls this: only a deadline that holds counts.
+    if (!error && self->lagTimer_.expiry() <= Clock::now()) self->DoClose();
+  });
   std::vector<asio::const_buffer> buffers;
   buffers.reserve(batch->size());
   for (const Frame& frame : *batch) buffers.push_back(asio::buffer(*frame));
@@ -222,6 +249,7 @@ void RelaySession::DoClose() {
     queuedBytes_ = 0;
   }
   timer_.cancel();
+  lagTimer_.cancel();
   error_code ignored;
   // Nothing is owed to a client that is let go: what the kernel still holds for it is dropped
   // at once rather than trickled out to a reader that may never read it.

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "server/relay/ConnectionLimits.h"
 #include "server/relay/RelaySettings.h"
 
 namespace tabuleiro::multiplayer::relay {
@@ -24,11 +25,11 @@ using Frame = std::shared_ptr<const std::string>;
 // Close may be called from any thread (its room's strand, the zone).
 class RelaySession : public std::enable_shared_from_this<RelaySession> {
  public:
-  RelaySession(boost::asio::ip::tcp::socket socket, std::shared_ptr<RelayZone> zone,
-               const RelaySettings& settings, int id);
+  RelaySession(boost::asio::ip::tcp::socket socket, std::unique_ptr<ConnectionLimits::Ticket> ticket,
+               std::shared_ptr<RelayZone> zone, const RelaySettings& settings, int id);
 
   void Start();
-  // Queues a frame; a client whose queue is over the limit is disconnected instead.
+  // Queues a frame; a client whose queue is over its bound is disconnected instead.
   void Send(Frame frame);
   void Close();
 
@@ -37,8 +38,9 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   bool listening = true;
   // Set once, at login, before the session reaches any room.
   const std::string& name() const { return name_; }
-  // Called by a room that did not take this session: it may try another.
-  void JoinRefused(const std::shared_ptr<RelayRoom>& room);
+  // The answers to a join: the room took this session, or did not (it may then try another).
+  void Entered(const std::shared_ptr<RelayRoom>& room);
+  void RefuseJoin(const std::string& message);
 
  private:
   void ReadHeader();
@@ -50,12 +52,22 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   bool HandleJoin(multiplayer::relay::FrameReader& reader);
   bool HandleCreate(multiplayer::relay::FrameReader& reader);
   bool HandleVariables(multiplayer::relay::FrameReader& reader);
-  void RefuseJoin(const std::string& message);
+  void SendJoinError(const std::string& message);
   void WriteNext();
   void DoClose();
 
+  using Clock = std::chrono::steady_clock;
+  struct Queued {
+    Frame frame;
+    Clock::time_point at;
+  };
+
   boost::asio::ip::tcp::socket socket_;
+  // Its place under the connection caps, given back when the session is gone.
+  std::unique_ptr<ConnectionLimits::Ticket> ticket_;
   boost::asio::steady_timer timer_;
+  // Runs out when the oldest frame not yet written has waited the send lag.
+  boost::asio::steady_timer lagTimer_;
   std::shared_ptr<RelayZone> zone_;
   const RelaySettings& settings_;
   const int id_;
@@ -63,13 +75,18 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   bool loggedIn_ = false;
   bool closed_ = false;
   bool waitingForRoom_ = false;
+  // Sets the client may still send now (the flood rule), as of `setsCounted_`.
+  double setsAllowed_ = 0;
+  std::chrono::steady_clock::time_point setsCounted_;
+  // A join asked for and not yet answered.
+  bool joining_ = false;
   unsigned char header_[4] = {};
   std::string body_;
-  // The room joined or being joined: a client is in one room at most.
+  // The room joined: a client is in one room at most.
   std::shared_ptr<RelayRoom> room_;
 
   std::mutex sendMutex_;
-  std::deque<Frame> queue_;
+  std::deque<Queued> queue_;
   std::size_t queuedBytes_ = 0;
   bool writing_ = false;
   bool sendClosed_ = false;

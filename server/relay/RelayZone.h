@@ -6,11 +6,13 @@
 #include <mutex>
 #include <string>
 
+#include "platform/multiplayer/MultiplayerTypes.h"
 #include "platform/multiplayer/RelayProtocol.h"
 #include "server/relay/RelaySettings.h"
 
 namespace tabuleiro::server {
 
+class RedisRooms;
 class RelayRoom;
 class RelaySession;
 
@@ -18,20 +20,27 @@ class RelaySession;
 // (rooms made, user counts, rooms gone), so a client's list is current when it searches.
 class RelayZone : public std::enable_shared_from_this<RelayZone> {
  public:
-  RelayZone(boost::asio::io_context& io, RelaySettings settings);
+  RelayZone(boost::asio::io_context& io, RelaySettings settings, LoginCheck checkLogin);
 
   const RelaySettings& settings() const { return settings_; }
 
-  // Empty when the session's name was free: it is then logged in and told the room list.
-  std::string Login(const std::shared_ptr<RelaySession>& session);
+  // Empty when `secret` proves the session's name and the name was free: it is then logged in and
+  // told the room list. Otherwise why not.
+  std::string Login(const std::shared_ptr<RelaySession>& session, const std::string& secret);
   void Logout(const RelaySession& session);
+  // Disconnects every user: the relay stops.
+  void CloseAll();
 
-  std::shared_ptr<RelayRoom> Find(const std::string& name);
-  // Empty when a room of that name exists.
-  std::shared_ptr<RelayRoom> Create(const std::string& name, int maxUsers);
+  // Puts the session in the room, or makes the room first; the session hears which.
+  void Join(const std::shared_ptr<RelaySession>& session, const std::string& name);
+  void Create(const std::shared_ptr<RelaySession>& session, const std::string& name, int maxUsers);
   // A room's new user count; 0 removes it from the list. Users in a full room (a match under
   // way) are not told: they have no room to look for.
   void Publish(const RelayRoom& room, int count);
+  // With Redis: rooms live there, and the list is what Redis says it is.
+  void UseRedis(std::weak_ptr<RedisRooms> redis, const std::vector<multiplayer::RoomSummary>& rooms);
+  void ListChanged(const multiplayer::RoomSummary& room);
+  boost::asio::io_context& context() { return io_; }
   // Whether the session hears of the list's changes; one that hears of them again is first sent
   // the whole list.
   void SetListening(RelaySession& session, bool listening);
@@ -45,12 +54,19 @@ class RelayZone : public std::enable_shared_from_this<RelayZone> {
 
   boost::asio::io_context& io_;
   const RelaySettings settings_;
+  const LoginCheck checkLogin_;
   std::mutex mutex_;
   std::map<std::string, std::weak_ptr<RelaySession>> users_;
   std::map<std::string, Entry> rooms_;
 
   // The rooms with users, as many as one frame's count holds; under the lock.
   void WriteList(multiplayer::relay::FrameWriter& writer) const;
+  // Tells every user that listens; under the lock.
+  void Broadcast(const multiplayer::RoomSummary& room);
+
+  // Owned by the server; set before the first connection.
+  std::weak_ptr<RedisRooms> redis_;
+  bool usesRedis_ = false;
 };
 
 }  // namespace tabuleiro::server

@@ -1,10 +1,12 @@
 #include "server/service/BackEnd.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <random>
 #include <thread>
 
+#include "server/service/DevicePlayers.h"
 #include "server/service/DeviceSecret.h"
 #include "server/service/PictureFiles.h"
 #include "server/service/Refusal.h"
@@ -84,6 +86,22 @@ WebAnswer BackEnd::Handle(const WebRequest& request) {
   if (!script) return WebAnswer::Error(404, "no such script");
   if (request.method != "GET" && request.method != "POST") return WebAnswer::Error(405, "GET or POST only");
   return Run(*script, name, request);
+}
+
+bool BackEnd::DeviceHoldsPlayer(std::string_view secret, std::string_view playerId) const {
+  std::int64_t player = 0;
+  const auto [end, error] = std::from_chars(playerId.data(), playerId.data() + playerId.size(), player);
+  // Written as the game writes it: decimal, no sign, no leading zero.
+  if (playerId.empty() || playerId[0] == '0' || error != std::errc() ||
+      end != playerId.data() + playerId.size() || player < 1)
+    return false;
+  try {
+    auto transaction = database_.Begin();
+    const auto device = DeviceOfSecret(*transaction, secret);
+    return device && server::DeviceHoldsPlayer(*transaction, *device, player);
+  } catch (const StorageError&) {
+    return false;
+  }
 }
 
 WebAnswer BackEnd::Run(Script script, const std::string& name, const WebRequest& request) const {

@@ -22,6 +22,10 @@ class BackEnd {
   BackEnd(Database& database, ServiceSettings settings);
 
   WebAnswer Handle(const WebRequest& request);
+  // Whether `secret` is the one issued to a device that holds the player whose id `playerId`
+  // writes in decimal: how the relay knows a login is that player's. False when the database
+  // cannot tell.
+  bool DeviceHoldsPlayer(std::string_view secret, std::string_view playerId) const;
 
  private:
   static constexpr int kAttempts = 10;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "server/service/DevicePlayers.h"
 #include "server/service/DeviceSecret.h"
 #include "server/service/Refusal.h"
 
@@ -111,15 +112,7 @@ std::vector<std::string> RequestContext::IdList(std::string_view field) const {
 }
 
 std::optional<std::int64_t> RequestContext::Device() const {
-  if (!device_) {
-    const std::string secret = request.Header(kSecretHeader);
-    std::optional<std::int64_t> found;
-    if (!secret.empty() && secret.size() <= 128) {
-      SqlRows rows = db.Query("SELECT id FROM devices WHERE secret_hash = ?", {HashDeviceSecret(secret)});
-      if (!rows.empty()) found = rows[0].Int(0);
-    }
-    device_ = found;
-  }
+  if (!device_) device_ = DeviceOfSecret(db, request.Header(kSecretHeader));
   return *device_;
 }
 
@@ -130,10 +123,8 @@ std::int64_t RequestContext::RequireDevice() const {
 }
 
 void RequestContext::RequirePlayer(std::int64_t playerId) const {
-  const std::int64_t device = RequireDevice();
-  SqlRows rows =
-      db.Query("SELECT 1 FROM device_players WHERE device_id = ? AND player_id = ?", {device, playerId});
-  if (rows.empty()) throw Refusal::NotYours("this player does not belong to this device");
+  if (!DeviceHoldsPlayer(db, RequireDevice(), playerId))
+    throw Refusal::NotYours("this player does not belong to this device");
 }
 
 std::optional<std::int64_t> RequestContext::PlayerByFb(const std::string& fbId) const {

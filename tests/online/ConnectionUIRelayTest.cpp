@@ -19,7 +19,9 @@ using online::ConnectionUI;
 
 // One game on its menu, with its own preferences and relay client.
 struct Game {
-  Game(int id, int level, const std::string& name, int relayPort) {
+  Game(const ServerProcess& server, int level, const std::string& name) {
+    const ServerProcess::Player player = server.RegisterAnonim("phone-" + name, name);
+    const int relayPort = server.RelayPort();
     engine.scenes().Register("Menu", [this, relayPort](engine::Engine& e, engine::SceneObject&) {
       ui = &e.CreateObject("ConnectionUI").AddComponent<ConnectionUI>();
       ui->TcpPort = relayPort;
@@ -28,7 +30,8 @@ struct Game {
     engine.LoadScene("Menu");
     preferences.SetInt("tipoJogo", 1);
     preferences.SetInt("level1", level);
-    preferences.SetInt("IdPlayer", id);
+    preferences.SetInt("IdPlayer", player.id);
+    preferences.SetString("deviceSecret", player.secret);
     preferences.SetString("completeName", name);
   }
 
@@ -52,8 +55,8 @@ bool StepUntil(Game& a, Game& b, const std::function<bool()>& done, int frames) 
 TEST(ConnectionUIRelayTest, TwoWaitingPlayersFindEachOtherAndBothLoadTheMatch) {
   TempDir dir;
   ServerProcess server(dir.Path());
-  Game ana(100, 5, "Ana", server.RelayPort());
-  Game bia(200, 5, "Bia", server.RelayPort());
+  Game ana(server, 5, "Ana");
+  Game bia(server, 5, "Bia");
   // Both wait in their own rooms and search.
   ana.ui->OnLoginButton(true);
   bia.ui->OnLoginButton(true);
@@ -62,7 +65,7 @@ TEST(ConnectionUIRelayTest, TwoWaitingPlayersFindEachOtherAndBothLoadTheMatch) {
       [&] { return ana.engine.sceneName() == "Multiplayer" && bia.engine.sceneName() == "Multiplayer"; },
       60 * 60));
   EXPECT_EQ(ana.preferences.GetString("nameAdvers"), "Bia");
-  EXPECT_EQ(ana.preferences.GetInt("IdAdversario"), 200);
+  EXPECT_EQ(ana.preferences.GetInt("IdAdversario"), bia.preferences.GetInt("IdPlayer"));
   EXPECT_EQ(ana.preferences.GetInt("LevelAdversario"), 5);
   EXPECT_EQ(bia.preferences.GetString("nameAdvers"), "Ana");
   EXPECT_EQ(bia.preferences.GetInt("LevelAdversario"), 5);

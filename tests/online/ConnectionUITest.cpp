@@ -30,6 +30,7 @@ class ConnectionUITest : public ::testing::Test {
     preferences.SetInt("level1", 5);
     preferences.SetInt("IdPlayer", 100);
     preferences.SetString("completeName", "Ana");
+    preferences.SetString("deviceSecret", "s3cret");
   }
 
   ScriptedMultiplayer& Client() { return *factory.created.back(); }
@@ -67,6 +68,8 @@ TEST_F(ConnectionUITest, ConnectsLogsInAndCreatesTheRoomOfLevelVariantAndId) {
   ConnectWith({{"5_seca_200", 2, 2}});
   EXPECT_EQ(Client().calls, (std::vector<std::string>{"Connect 127.0.0.1:9933 BasicExamples", "Login 100",
                                                       "CreateRoom 5_seca_100 2"}));
+  // The login is proved by the device's secret from the back end.
+  EXPECT_EQ(Client().loginSecret, "s3cret");
   EXPECT_TRUE(engine.log().Contains("On Creating Room: 5_seca_100"));
 }
 

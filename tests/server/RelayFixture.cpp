@@ -15,8 +15,9 @@ namespace asio = boost::asio;
 using namespace multiplayer;
 using namespace multiplayer::relay;
 
-RawRelaySocket::RawRelaySocket(int port, int receiveBuffer) {
+RawRelaySocket::RawRelaySocket(int port, int receiveBuffer, const char* from) {
   socket_.open(asio::ip::tcp::v4());
+  socket_.bind({asio::ip::make_address(from), 0});
   if (receiveBuffer > 0) socket_.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
   timeval wait{3, 0};
   ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
@@ -42,10 +43,10 @@ std::optional<std::string> RawRelaySocket::ReadFrame() {
   return body;
 }
 
-bool RawRelaySocket::Login(const std::string& name) {
+bool RawRelaySocket::Login(const std::string& name, const std::string& secret) {
   const auto welcome = ReadFrame();
   if (!welcome || FrameReader(*welcome).type() != MessageType::kWelcome) return false;
-  Write(FrameWriter(MessageType::kLogin).Text("BasicExamples").Text(name).Finish());
+  Write(FrameWriter(MessageType::kLogin).Text("BasicExamples").Text(name).Text(secret).Finish());
   const auto answer = ReadFrame();
   return answer && FrameReader(*answer).type() == MessageType::kLoginDone;
 }
@@ -62,47 +63,56 @@ bool RawRelaySocket::ClosedWithin(double seconds) {
   return false;
 }
 
+InProcessRelay::InProcessRelay(server::RelaySettings settings, server::LoginCheck checkLogin)
+    : server_(std::make_unique<server::RelayServer>(
+          io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0), std::move(settings),
+          std::move(checkLogin))) {
+  for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { io_.run(); });
+}
+
+InProcessRelay::~InProcessRelay() {
+  server_->Stop();
+  io_.stop();
+  for (std::thread& thread : threads_) thread.join();
+  // The clients' closes that the threads did not get to.
+  io_.restart();
+  io_.poll();
+  server_.reset();
+}
+
 RelayFixture::RelayFixture() {
-  Start(TestSettings());
+  Restart(ShortRelaySettings());
 }
 
-RelayFixture::~RelayFixture() {
-  Shutdown();
-}
-
-server::RelaySettings RelayFixture::TestSettings() {
+server::RelaySettings ShortRelaySettings() {
   server::RelaySettings settings;
   settings.handshake = std::chrono::milliseconds(300);
   settings.idle = std::chrono::milliseconds(600);
-  settings.sendQueueBytes = 64 * 1024;
+  settings.sendLag = std::chrono::milliseconds(1000);
   return settings;
 }
 
-void RelayFixture::Start(server::RelaySettings settings) {
-  io_ = std::make_unique<asio::io_context>(2);
-  server_ = std::make_unique<server::RelayServer>(
-      *io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0), std::move(settings));
-  for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { io_->run(); });
+std::string RelaySecretOf(const std::string& name) {
+  return "proof of " + name;
 }
 
-void RelayFixture::Shutdown() {
-  server_->Stop();
-  io_->stop();
-  for (std::thread& thread : threads_) thread.join();
-  threads_.clear();
-  server_.reset();
-  io_.reset();
+server::LoginCheck TestLoginCheck() {
+  return [](const std::string& name, const std::string& secret) { return secret == RelaySecretOf(name); };
 }
 
 void RelayFixture::Restart(server::RelaySettings settings) {
-  Shutdown();
-  Start(std::move(settings));
+  relay_.reset();
+  relay_ = std::make_unique<InProcessRelay>(std::move(settings), TestLoginCheck());
+}
+
+bool RelayFixture::LogIn(RecordingRelayClient& client, const std::string& name) {
+  return client.ConnectAndLogin(Port(), name, RelaySecretOf(name));
 }
 
 void RelayFixture::MeetInRoom(RecordingRelayClient& a, RecordingRelayClient& b, const std::string& room,
                               int maxUsers) {
-  ASSERT_TRUE(a.ConnectAndLogin(Port(), "a-" + room));
-  ASSERT_TRUE(b.ConnectAndLogin(Port(), "b-" + room));
+  ASSERT_TRUE(LogIn(a, "a-" + room));
+  ASSERT_TRUE(LogIn(b, "b-" + room));
   a.client.CreateRoom(RoomSettings{room, maxUsers, true, 0});
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Count(EventType::kUserCountChange) == 1; }));
   b.client.JoinRoom(room);

@@ -19,14 +19,16 @@ namespace tabuleiro::tests {
 // a few seconds.
 class RawRelaySocket {
  public:
-  // `receiveBuffer` > 0 makes the socket's receive buffer that small (a slow reader).
-  explicit RawRelaySocket(int port, int receiveBuffer = 0);
+  // `receiveBuffer` > 0 makes the socket's receive buffer that small (a slow reader); `from` is the
+  // loopback address it connects from.
+  explicit RawRelaySocket(int port, int receiveBuffer = 0, const char* from = "127.0.0.1");
 
   void Write(const std::string& bytes);
   // The body of the next frame; empty when the connection ended (or nothing came in time).
   std::optional<std::string> ReadFrame();
-  // Logs in as `name` after the welcome; true when the login was answered with success.
-  bool Login(const std::string& name);
+  // Logs in as `name` with `secret` after the welcome; true when the login was answered with
+  // success.
+  bool Login(const std::string& name, const std::string& secret);
   // True when the relay closes the connection within `seconds` (frames before that are skipped).
   bool ClosedWithin(double seconds);
 
@@ -37,26 +39,42 @@ class RawRelaySocket {
   boost::asio::ip::tcp::socket socket_{io_};
 };
 
-// An in-process relay on a free loopback port, on two threads, with short timeouts.
+// Relay settings with short timeouts, for tests.
+server::RelaySettings ShortRelaySettings();
+// The tests' relays take the login of `name` proved by RelaySecretOf(name).
+std::string RelaySecretOf(const std::string& name);
+server::LoginCheck TestLoginCheck();
+
+// A relay in this process on a free loopback port, on two threads of its own.
+class InProcessRelay {
+ public:
+  InProcessRelay(server::RelaySettings settings, server::LoginCheck checkLogin);
+  ~InProcessRelay();
+  InProcessRelay(const InProcessRelay&) = delete;
+  InProcessRelay& operator=(const InProcessRelay&) = delete;
+  int Port() const { return server_->Port(); }
+
+ private:
+  boost::asio::io_context io_{2};
+  std::unique_ptr<server::RelayServer> server_;
+  std::vector<std::thread> threads_;
+};
+
+// An in-process relay with short timeouts and the tests' logins.
 class RelayFixture : public ::testing::Test {
  protected:
   RelayFixture();
-  ~RelayFixture() override;
   // Restarts the relay with other settings (before any client connected).
   void Restart(server::RelaySettings settings);
-  int Port() const { return server_->Port(); }
-  static server::RelaySettings TestSettings();
+  int Port() const { return relay_->Port(); }
+  // Connects and logs the client in as `name`.
+  bool LogIn(RecordingRelayClient& client, const std::string& name);
   // Logs both clients in, A creates a two-user room `room` and B joins it; asserts it all happened.
   void MeetInRoom(RecordingRelayClient& a, RecordingRelayClient& b, const std::string& room,
                   int maxUsers = 2);
 
  private:
-  void Start(server::RelaySettings settings);
-  void Shutdown();
-
-  std::unique_ptr<boost::asio::io_context> io_;
-  std::unique_ptr<server::RelayServer> server_;
-  std::vector<std::thread> threads_;
+  std::unique_ptr<InProcessRelay> relay_;
 };
 
 }  // namespace tabuleiro::tests

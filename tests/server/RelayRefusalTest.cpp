@@ -39,6 +39,11 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
   for (int i = 0; i < 33; ++i) tooMany.push_back(UserVariable::Int("v" + std::to_string(i), i));
   WriteVariables(manyNames, tooMany);
   const std::string tooManyNames = manyNames.Finish();
+  FrameWriter oneSetWriter(MessageType::kSetUserVariables);
+  WriteVariables(oneSetWriter, {UserVariable::Int("f", 1)});
+  const std::string oneSet = oneSetWriter.Finish();
+  std::string flood;
+  for (int i = 0; i < 500; ++i) flood += oneSet;
   struct Case {
     const char* what;
     bool login;  // log in and join the room first
@@ -55,20 +60,22 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
       {"a login with bytes after it", false,
        Frame(1, 64,
              std::string("\0\x0d"
-                         "BasicExamples\0\1x!",
-                         20))},
+                         "BasicExamples\0\1x\0\1s!",
+                         23))},
       {"a text longer than its frame", true, Frame(1, 65, std::string("\x10\0ab", 4))},
       {"a variable of no known type", true, Frame(1, set, std::string("\0\1\0\1v\x07", 6))},
       {"a variable without a name", true, Frame(1, set, std::string("\0\1\0\0\0\0\0\0\1", 9))},
       {"another user's id before the variables", true,
        Frame(1, set, std::string("\0\0\0\2\0\1\0\5campo\0\0\0\0\3", 16))},
       {"more variable names than a user may hold", true, tooManyNames},
+      {"a flood of sets", true, flood},
   };
   int sets = 0;
   for (const Case& hostile : cases) {
     RawRelaySocket socket(Port());
     if (hostile.login) {
-      ASSERT_TRUE(socket.Login(std::string("raw-") + std::to_string(sets))) << hostile.what;
+      const std::string name = "raw-" + std::to_string(sets);
+      ASSERT_TRUE(socket.Login(name, RelaySecretOf(name))) << hostile.what;
       socket.Write(FrameWriter(MessageType::kJoinRoom).Text("4_nuvi_7").Finish());
     } else {
       ASSERT_TRUE(socket.ReadFrame()) << hostile.what;  // the welcome
@@ -78,7 +85,8 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
     // The room's users carry on, their order unbroken.
     a.client.SetUserVariables({UserVariable::Int("campo", ++sets)});
     ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
-      return b.Updates("campo").size() == static_cast<std::size_t>(sets);
+      return a.Updates("campo").size() == static_cast<std::size_t>(sets) &&
+             b.Updates("campo").size() == static_cast<std::size_t>(sets);
     })) << hostile.what;
   }
   EXPECT_EQ(a.Updates("campo"), b.Updates("campo"));
@@ -87,18 +95,23 @@ TEST_F(RelayRefusalTest, BrokenAndHostileFramesDropTheirSenderAndNobodyElse) {
   EXPECT_EQ(a.client.RoomUsers().size(), 2u);
 }
 
-// Off until the relay's slow-client rule is mended: on a two-core machine the room's normal readers
-// fall behind the burst as well, so nobody is dropped (or the wrong one is) and the test waits out
-// its limit. Run it with --gtest_also_run_disabled_tests.
-TEST_F(RelayRefusalTest, DISABLED_ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
+TEST_F(RelayRefusalTest, ASlowReaderIsDisconnectedWithoutHoldingUpItsRoom) {
+  // The slow reader sends no pings: the idle time must not be what drops it. The sender may send
+  // its burst at once, to overrun the reader quickly.
+  server::RelaySettings settings = ShortRelaySettings();
+  settings.idle = std::chrono::seconds(30);
+  settings.setsBurst = 1000;
+  Restart(settings);
   RecordingRelayClient a, b;
   MeetInRoom(a, b, "2_seca_5", 3);
   RawRelaySocket slow(Port(), 4096);
-  ASSERT_TRUE(slow.Login("slow"));
+  ASSERT_TRUE(slow.Login("slow", RelaySecretOf("slow")));
   slow.Write(FrameWriter(MessageType::kJoinRoom).Text("2_seca_5").Finish());
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Last(EventType::kUserCountChange)->userCount == 3; }));
-  // Far more than the slow reader's queue and socket buffers hold; it reads nothing.
-  constexpr int kSets = 1500;
+  // More than the slow reader's socket buffers hold, so frames wait for it; it reads nothing. Less
+  // than a client's queue bound, so only the time they wait can tell it from the normal readers,
+  // which the burst puts behind for a moment too.
+  constexpr int kSets = 400;
   const std::string padding(2000, 'p');
   for (int i = 0; i < kSets; ++i)
     a.client.SetUserVariables({UserVariable::Int("campo", i), UserVariable::Text("pad", padding)});
@@ -120,13 +133,14 @@ TEST_F(RelayRefusalTest, ClientsThatDoNotLogInOrThenGoSilentAreDropped) {
   EXPECT_TRUE(silent.ClosedWithin(3));
 
   RawRelaySocket quiet(Port());
-  ASSERT_TRUE(quiet.Login("quiet"));
+  ASSERT_TRUE(quiet.Login("quiet", RelaySecretOf("quiet")));
   EXPECT_TRUE(quiet.ClosedWithin(3));
 
   // A refused login does not put the handshake's end off.
   RawRelaySocket stranger(Port());
   ASSERT_TRUE(stranger.ReadFrame());
-  stranger.Write(FrameWriter(MessageType::kLogin).Text("OtherZone").Text("x").Finish());
+  stranger.Write(
+      FrameWriter(MessageType::kLogin).Text("OtherZone").Text("x").Text(RelaySecretOf("x")).Finish());
   const auto refused = stranger.ReadFrame();
   ASSERT_TRUE(refused);
   FrameReader reader(*refused);
@@ -135,9 +149,28 @@ TEST_F(RelayRefusalTest, ClientsThatDoNotLogInOrThenGoSilentAreDropped) {
   EXPECT_TRUE(stranger.ClosedWithin(3));
 }
 
+TEST_F(RelayRefusalTest, ConnectionsOverTheCapsAreClosedAtOnce) {
+  server::RelaySettings settings = ShortRelaySettings();
+  settings.maxConnections = 3;
+  settings.maxConnectionsPerAddress = 2;
+  Restart(settings);
+  auto first = std::make_unique<RawRelaySocket>(Port());
+  RawRelaySocket second(Port());
+  ASSERT_TRUE(first->ReadFrame() && second.ReadFrame());  // welcomed
+  RawRelaySocket thirdFromThere(Port());
+  EXPECT_FALSE(thirdFromThere.ReadFrame()) << "over the cap of one address";
+  RawRelaySocket elsewhere(Port(), 0, "127.0.0.2");
+  ASSERT_TRUE(elsewhere.ReadFrame());
+  RawRelaySocket fourth(Port(), 0, "127.0.0.3");
+  EXPECT_FALSE(fourth.ReadFrame()) << "over the cap in all";
+  // A connection that ends gives its place back.
+  first.reset();
+  ASSERT_TRUE(PumpUntil({}, [&] { return RawRelaySocket(Port()).ReadFrame().has_value(); }));
+}
+
 TEST_F(RelayRefusalTest, TheGamesClientPingsWithinTheIdleTimeAndStays) {
   RecordingRelayClient pinging;
-  ASSERT_TRUE(pinging.ConnectAndLogin(Port(), "pinging"));
+  ASSERT_TRUE(LogIn(pinging, "pinging"));
   PumpUntil(
       {&pinging}, [] { return false; }, 1.5);
   EXPECT_TRUE(pinging.client.IsConnected());

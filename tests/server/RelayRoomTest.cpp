@@ -56,7 +56,7 @@ TEST_F(RelayRoomTest, BothUsersSeeEverySetInOneOrderTheSenderIncluded) {
 TEST_F(RelayRoomTest, AUserLeavingIsAnExitAndACountAndTheRoomListFollows) {
   RecordingRelayClient a, b, c;
   MeetInRoom(a, b, "5_seca_1");
-  ASSERT_TRUE(c.ConnectAndLogin(Port(), "c"));
+  ASSERT_TRUE(LogIn(c, "c"));
   ASSERT_EQ(c.client.RoomList().size(), 1u);
   EXPECT_EQ(c.client.RoomList()[0].name, "5_seca_1");
   EXPECT_EQ(c.client.RoomList()[0].userCount, 2);
@@ -64,7 +64,7 @@ TEST_F(RelayRoomTest, AUserLeavingIsAnExitAndACountAndTheRoomListFollows) {
 
   // Users of a full room are not told of the list's changes while their match goes on...
   RecordingRelayClient d;
-  ASSERT_TRUE(d.ConnectAndLogin(Port(), "d"));
+  ASSERT_TRUE(LogIn(d, "d"));
   d.client.CreateRoom(RoomSettings{"7_seca_4", 2, true, 0});
   ASSERT_TRUE(PumpUntil({&a, &c, &d}, [&] { return c.client.RoomList().size() == 2; }));
   EXPECT_EQ(a.client.RoomList().size(), 1u);
@@ -91,7 +91,7 @@ TEST_F(RelayRoomTest, AUserLeavingIsAnExitAndACountAndTheRoomListFollows) {
 TEST_F(RelayRoomTest, JoinsThatCannotBeAreRefusedAndTheRoomGoesOn) {
   RecordingRelayClient a, b, c;
   MeetInRoom(a, b, "1_pia_9");
-  ASSERT_TRUE(c.ConnectAndLogin(Port(), "c"));
+  ASSERT_TRUE(LogIn(c, "c"));
   struct Case {
     const char* what;
     RecordingRelayClient* who;
@@ -136,13 +136,13 @@ TEST_F(RelayRoomTest, JoinsThatCannotBeAreRefusedAndTheRoomGoesOn) {
 
 TEST_F(RelayRoomTest, ASecondLoginUnderANameInUseIsRefused) {
   RecordingRelayClient first, second;
-  ASSERT_TRUE(first.ConnectAndLogin(Port(), "1520"));
-  EXPECT_FALSE(second.ConnectAndLogin(Port(), "1520"));
+  ASSERT_TRUE(LogIn(first, "1520"));
+  EXPECT_FALSE(LogIn(second, "1520"));
   ASSERT_NE(second.Last(EventType::kLoginError), nullptr);
   EXPECT_EQ(second.Last(EventType::kLoginError)->message, "User name already logged in: 1520");
   first.client.Disconnect();
   RecordingRelayClient third;
-  ASSERT_TRUE(PumpUntil({}, [&] { return third.ConnectAndLogin(Port(), "1520"); }));
+  ASSERT_TRUE(PumpUntil({}, [&] { return LogIn(third, "1520"); }));
 }
 
 }  // namespace

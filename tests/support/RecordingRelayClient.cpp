@@ -17,13 +17,13 @@ RecordingRelayClient::RecordingRelayClient() {
   }
 }
 
-bool RecordingRelayClient::ConnectAndLogin(int port, const std::string& name) {
+bool RecordingRelayClient::ConnectAndLogin(int port, const std::string& name, const std::string& secret) {
   ConnectionSettings settings;
   settings.tcpPort = port;
   client.Connect(settings);
   if (!PumpUntil({this}, [&] { return Count(EventType::kConnection) > 0; })) return false;
   if (!client.IsConnected()) return false;
-  client.Login(name);
+  client.Login(name, secret);
   return PumpUntil({this}, [&] { return Count(EventType::kLogin) + Count(EventType::kLoginError) > 0; }) &&
          Count(EventType::kLogin) > 0;
 }

@@ -14,9 +14,9 @@ class RecordingRelayClient {
  public:
   RecordingRelayClient();
 
-  // Connects to the relay on 127.0.0.1:port and logs in as `name`; false when that does not
-  // happen within a few seconds.
-  bool ConnectAndLogin(int port, const std::string& name);
+  // Connects to the relay on 127.0.0.1:port and logs in as `name` with `secret`; false when that
+  // does not happen within a few seconds.
+  bool ConnectAndLogin(int port, const std::string& name, const std::string& secret);
   int Count(multiplayer::EventType type) const;
   // The latest event of the type; nullptr when none came.
   const multiplayer::Event* Last(multiplayer::EventType type) const;

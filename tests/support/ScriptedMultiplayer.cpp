@@ -14,8 +14,9 @@ void ScriptedMultiplayer::Disconnect() {
   queued_.clear();
 }
 
-void ScriptedMultiplayer::Login(const std::string& userName) {
+void ScriptedMultiplayer::Login(const std::string& userName, const std::string& secret) {
   calls.push_back("Login " + userName);
+  loginSecret = secret;
 }
 
 void ScriptedMultiplayer::JoinRoom(const std::string& name) {

@@ -15,7 +15,7 @@ class ScriptedMultiplayer : public multiplayer::Multiplayer {
   void Connect(const multiplayer::ConnectionSettings& settings) override;
   void Disconnect() override;
   bool IsConnected() const override { return connected_; }
-  void Login(const std::string& userName) override;
+  void Login(const std::string& userName, const std::string& secret) override;
   void JoinRoom(const std::string& name) override;
   void CreateRoom(const multiplayer::RoomSettings& settings) override;
   void SetUserVariables(const std::vector<multiplayer::UserVariable>& variables) override;
@@ -32,6 +32,8 @@ class ScriptedMultiplayer : public multiplayer::Multiplayer {
   // "CreateRoom name max", "SetUserVariables a=1 b='text'", "Disconnect".
   std::vector<std::string> calls;
   std::vector<std::vector<multiplayer::UserVariable>> sentVariables;
+  // The secret of the latest login (kept out of `calls`, as out of any log).
+  std::string loginSecret;
 
  private:
   std::vector<multiplayer::Event> queued_;

@@ -1,5 +1,6 @@
 #include "tests/support/ServerProcess.h"
 
+#include <httplib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <regex>
 #include <stdexcept>
+
+#include "server/service/DeviceSecret.h"
 
 namespace tabuleiro::tests {
 
@@ -91,6 +94,19 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, int port, std
   port_ = std::stoi(match[1]);
   const std::regex relay("relay on 127\\.0\\.0\\.1:([0-9]+)");
   if (std::regex_search(printed, match, relay)) relayPort_ = std::stoi(match[1]);
+}
+
+ServerProcess::Player ServerProcess::RegisterAnonim(const std::string& deviceId,
+                                                    const std::string& name) const {
+  httplib::Client client("127.0.0.1", port_);
+  const auto answer = client.Post("/Zuvani/nuvi/Registar.php?functionName=RegisterAnonim",
+                                  "deviceid=" + deviceId + "&Nome=" + name + "&versao=1",
+                                  "application/x-www-form-urlencoded");
+  if (!answer || answer->status != 200) throw std::runtime_error("cannot register " + name);
+  // "device_id_coins_name"
+  const std::size_t from = deviceId.size() + 1;
+  return Player{std::stoi(answer->body.substr(from, answer->body.find('_', from) - from)),
+                answer->get_header_value(std::string(server::kSecretHeader))};
 }
 
 ServerProcess::~ServerProcess() {

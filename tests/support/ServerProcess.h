@@ -33,6 +33,12 @@ class ServerProcess {
   // The relay's port (a free one, unless `extra` gives --relay after the default).
   int RelayPort() const { return relayPort_; }
   std::string Url(const std::string& target = "/") const;
+  // Registers an anonymous player from a new device, as the game does on its first start.
+  struct Player {
+    int id = 0;
+    std::string secret;  // the device's, that proves the player to the relay
+  };
+  Player RegisterAnonim(const std::string& deviceId, const std::string& name) const;
   // Ends the process at once, as a crash or a power cut would.
   void Kill();
 

@@ -23,7 +23,7 @@ int ClosedPort() {
 
 TEST(RelayClientTest, NoRelayListeningIsAFailedConnectionEvent) {
   RecordingRelayClient recorder;
-  EXPECT_FALSE(recorder.ConnectAndLogin(ClosedPort(), "100"));
+  EXPECT_FALSE(recorder.ConnectAndLogin(ClosedPort(), "100", "secret"));
   const Event* connection = recorder.Last(EventType::kConnection);
   ASSERT_NE(connection, nullptr);
   EXPECT_FALSE(connection->success);
@@ -36,12 +36,17 @@ class RelayClientServerTest : public ::testing::Test {
  protected:
   TempDir dir;
   ServerProcess server{dir.Path(), 0, {"--relay-idle", "0.6"}};
+  const ServerProcess::Player ana = server.RegisterAnonim("phone-a", "Ana");
+  const ServerProcess::Player bia = server.RegisterAnonim("phone-b", "Bia");
+  bool LogIn(RecordingRelayClient& client, const ServerProcess::Player& player) {
+    return client.ConnectAndLogin(server.RelayPort(), std::to_string(player.id), player.secret);
+  }
 };
 
 TEST_F(RelayClientServerTest, TheServerKilledMidSessionIsAConnectionLostOnBothSides) {
   RecordingRelayClient a, b;
-  ASSERT_TRUE(a.ConnectAndLogin(server.RelayPort(), "100"));
-  ASSERT_TRUE(b.ConnectAndLogin(server.RelayPort(), "200"));
+  ASSERT_TRUE(LogIn(a, ana));
+  ASSERT_TRUE(LogIn(b, bia));
   a.client.CreateRoom(RoomSettings{"3_seca_100", 2, true, 0});
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.client.RoomList().size() == 1; }));
   b.client.JoinRoom("3_seca_100");
@@ -63,7 +68,7 @@ TEST_F(RelayClientServerTest, TheServerKilledMidSessionIsAConnectionLostOnBothSi
 
 TEST_F(RelayClientServerTest, ADisconnectIsSilentAndTheSameClientConnectsAgain) {
   RecordingRelayClient a;
-  ASSERT_TRUE(a.ConnectAndLogin(server.RelayPort(), "100"));
+  ASSERT_TRUE(LogIn(a, ana));
   a.client.CreateRoom(RoomSettings{"1_pia_100", 2, true, 0});
   // Whatever was on its way when the player left is not delivered, and no loss is reported.
   a.client.Disconnect();
@@ -76,7 +81,7 @@ TEST_F(RelayClientServerTest, ADisconnectIsSilentAndTheSameClientConnectsAgain) 
   // The player's name is free again (at once, or as soon as the relay has seen the close).
   ASSERT_TRUE(PumpUntil({&a}, [&] {
     a.events.clear();
-    return a.ConnectAndLogin(server.RelayPort(), "100");
+    return LogIn(a, ana);
   }));
   EXPECT_TRUE(a.client.RoomList().empty());
 }

@@ -1,0 +1,468 @@
+#include "server/relay/RedisRooms.h"
+
+#include <chrono>
+#include <iostream>
+#include <set>
+#include <utility>
+
+#include "platform/multiplayer/RelayMessages.h"
+#include "server/relay/RelayRoom.h"
+#include "server/relay/RelaySession.h"
+#include "server/relay/RelayZone.h"
+
+namespace tabuleiro::server {
+
+using namespace multiplayer::relay;
+using multiplayer::RoomSummary;
+using multiplayer::UserVariable;
+
+namespace {
+
+// Each script gets the key prefix first. A room is the hashes' fields under its name (its
+// generation, user count and capacity), a set of its members' ids, a set of the relays that
+// follow it and a stream of its events, named after its generation, so that a room made again
+// under an old name starts afresh. Each event also goes as a note to the inbox of every relay
+// that follows the room: a relay waits on its inbox alone, and reads only the rooms it is told
+// of.
+constexpr const char* kAppend = R"(
+local function append(p, gen, ...)
+  redis.call('XADD', p .. 'room:' .. gen, '*', ...)
+  for _, relay in ipairs(redis.call('SMEMBERS', p .. 'room:' .. gen .. ':relays')) do
+    redis.call('XADD', p .. 'inbox:' .. relay, 'MAXLEN', '~', '10000', '*', 'gen', gen)
+  end
+end
+)";
+
+constexpr const char* kCreate = R"(
+local p, name, max, id, user, token, relay = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6], ARGV[7]
+if redis.call('HEXISTS', p .. 'rooms', name) == 1 then return {0} end
+local gen = redis.call('INCR', p .. 'generation')
+redis.call('HSET', p .. 'rooms', name, gen)
+redis.call('HSET', p .. 'counts', name, 1)
+redis.call('HSET', p .. 'maxes', name, max)
+redis.call('SADD', p .. 'room:' .. gen .. ':members', id)
+redis.call('SADD', p .. 'room:' .. gen .. ':relays', relay)
+append(p, gen, 'op', 'join', 'id', id, 'name', user, 'token', token)
+redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', 1, 'max', max)
+return {1, gen, tonumber(max)}
+)";
+
+constexpr const char* kJoin = R"(
+local p, name, id, user, token, relay = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6]
+local gen = redis.call('HGET', p .. 'rooms', name)
+if not gen then return {0} end
+local max = tonumber(redis.call('HGET', p .. 'maxes', name))
+local count = tonumber(redis.call('HGET', p .. 'counts', name))
+if count >= max then return {1} end
+if redis.call('SADD', p .. 'room:' .. gen .. ':members', id) == 0 then return {1} end
+redis.call('HSET', p .. 'counts', name, count + 1)
+redis.call('SADD', p .. 'room:' .. gen .. ':relays', relay)
+append(p, gen, 'op', 'join', 'id', id, 'name', user, 'token', token)
+redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', count + 1, 'max', max)
+return {2, tonumber(gen), max}
+)";
+
+// The relay of the room's last local user stops following it. An emptied room leaves the list;
+// its stream stays a minute for relays still reading it.
+constexpr const char* kLeave = R"(
+local p, name, gen, id, user, relay, last = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6], ARGV[7]
+if last == '1' then redis.call('SREM', p .. 'room:' .. gen .. ':relays', relay) end
+if redis.call('SREM', p .. 'room:' .. gen .. ':members', id) == 0 then return 0 end
+append(p, gen, 'op', 'leave', 'id', id, 'name', user)
+local count = redis.call('HINCRBY', p .. 'counts', name, -1)
+local max = redis.call('HGET', p .. 'maxes', name) or '0'
+if count <= 0 then
+  count = 0
+  redis.call('HDEL', p .. 'rooms', name)
+  redis.call('HDEL', p .. 'counts', name)
+  redis.call('HDEL', p .. 'maxes', name)
+  redis.call('DEL', p .. 'room:' .. gen .. ':relays')
+  redis.call('EXPIRE', p .. 'room:' .. gen, 60)
+end
+redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', count, 'max', max)
+return 1
+)";
+
+constexpr const char* kSet = R"(
+local p, gen, id, variables = ARGV[1], ARGV[2], ARGV[3], ARGV[4]
+if redis.call('SISMEMBER', p .. 'room:' .. gen .. ':members', id) == 0 then return 0 end
+append(p, gen, 'op', 'vars', 'id', id, 'vars', variables)
+return 1
+)";
+
+// The room list and the last change of it, at one moment.
+constexpr const char* kSnapshot = R"(
+local p = ARGV[1]
+local last = redis.call('XREVRANGE', p .. 'zone', '+', '-', 'COUNT', 1)
+local out = {'0-0'}
+if #last > 0 then out[1] = last[1][1] end
+local counts = redis.call('HGETALL', p .. 'counts')
+for i = 1, #counts, 2 do
+  out[#out + 1] = counts[i]
+  out[#out + 1] = counts[i + 1]
+  out[#out + 1] = redis.call('HGET', p .. 'maxes', counts[i]) or '0'
+end
+return out
+)";
+
+// Entries read from one room at a time; a room with more is read again at once.
+constexpr int kReadAtOnce = 1000;
+
+// Relays count up to this many user ids each before their ranges meet.
+constexpr int kIdsPerRelay = 1 << 20;
+constexpr int kRelayNumbers = 2000;
+
+long long Number(const RedisReply& reply) {
+  if (reply.kind == RedisReply::Kind::kInteger) return reply.integer;
+  if (reply.kind == RedisReply::Kind::kText) return std::stoll(reply.text);
+  throw RedisError("redis: a number was expected");
+}
+
+std::string Field(const std::vector<RedisReply>& fields, std::string_view name) {
+  for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
+    if (fields[i].text == name) return fields[i + 1].text;
+  }
+  return {};
+}
+
+void Report(const std::string& what) {
+  std::cerr << "tabuleiro-server: " << what << std::endl;
+}
+
+}  // namespace
+
+RedisRooms::RedisRooms(const RedisAddress& address, std::shared_ptr<RelayZone> zone)
+    : address_(address),
+      zone_(std::move(zone)),
+      prefix_("tabuleiro:relay:" + zone_->settings().zone + ":"),
+      commands_(std::make_unique<RedisConnection>(address_)) {
+  instance_ = static_cast<int>(Number(commands_->Command({"INCR", prefix_ + "instances"})) % kRelayNumbers);
+  firstUserId_ = instance_ * kIdsPerRelay + 1;
+}
+
+RedisRooms::~RedisRooms() {
+  Stop();
+}
+
+void RedisRooms::Start() {
+  const RedisReply snapshot = commands_->Command({"EVAL", kSnapshot, "0", prefix_});
+  if (snapshot.kind != RedisReply::Kind::kList || snapshot.list.empty())
+    throw RedisError("redis: no room list");
+  zoneLast_ = snapshot.list[0].text;
+  std::vector<RoomSummary> rooms;
+  for (std::size_t i = 1; i + 2 < snapshot.list.size(); i += 3) {
+    rooms.push_back(RoomSummary{snapshot.list[i].text, static_cast<int>(Number(snapshot.list[i + 1])),
+                                static_cast<int>(Number(snapshot.list[i + 2]))});
+  }
+  zone_->UseRedis(shared_from_this(), rooms);
+  commandThread_ = std::thread([this] { CommandLoop(); });
+  tailThread_ = std::thread([this] { TailLoop(); });
+}
+
+void RedisRooms::Stop() {
+  if (stopped_.exchange(true)) return;
+  {
+    std::lock_guard lock(taskMutex_);
+    stopping_ = true;
+  }
+  taskReady_.notify_all();
+  if (commandThread_.joinable()) commandThread_.join();
+  // The tail thread's wait ends within its block time.
+  if (tailThread_.joinable()) tailThread_.join();
+  std::lock_guard lock(mutex_);
+  // This relay's users leave their rooms, which the other relays go on serving.
+  try {
+    if (!commands_) commands_ = std::make_unique<RedisConnection>(address_);
+    for (const auto& [id, membership] : members_) {
+      commands_->Command({"EVAL", std::string(kAppend) + kLeave, "0", prefix_, membership.room,
+                          std::to_string(membership.generation), std::to_string(id), membership.userName,
+                          std::to_string(instance_), "1"});
+    }
+  } catch (const RedisError& error) {
+    Report(error.what());
+  }
+  members_.clear();
+  // The mirrors and the joins on their way hold this object and the sessions.
+  mirrors_.clear();
+  pending_.clear();
+}
+
+void RedisRooms::Run(Task task, std::function<void()> failed) {
+  {
+    std::lock_guard lock(taskMutex_);
+    if (stopping_) return;
+    tasks_.emplace_back(std::move(task), std::move(failed));
+  }
+  taskReady_.notify_one();
+}
+
+void RedisRooms::CommandLoop() {
+  while (true) {
+    std::pair<Task, std::function<void()>> next;
+    {
+      std::unique_lock lock(taskMutex_);
+      taskReady_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
+      if (tasks_.empty()) return;
+      next = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    try {
+      if (!commands_) commands_ = std::make_unique<RedisConnection>(address_);
+      next.first(*commands_);
+    } catch (const RedisError& error) {
+      Report(error.what());
+      // The next command connects again.
+      commands_.reset();
+      next.second();
+    } catch (const std::logic_error& error) {
+      // An answer of an unexpected shape: this request fails, the others go on.
+      Report(std::string("redis: ") + error.what());
+      next.second();
+    }
+  }
+}
+
+std::string RedisRooms::RoomStream(long long generation) const {
+  return prefix_ + "room:" + std::to_string(generation);
+}
+
+std::string RedisRooms::Inbox() const {
+  return prefix_ + "inbox:" + std::to_string(instance_);
+}
+
+std::string RedisRooms::NewToken() {
+  return std::to_string(instance_) + ":" + std::to_string(++tokens_);
+}
+
+void RedisRooms::Create(const std::shared_ptr<RelaySession>& session, const std::string& name, int maxUsers) {
+  const std::string token = NewToken();
+  {
+    std::lock_guard lock(mutex_);
+    pending_[token] = session;
+  }
+  auto forget = [self = shared_from_this(), token] {
+    std::lock_guard lock(self->mutex_);
+    self->pending_.erase(token);
+  };
+  Run(
+      [self = shared_from_this(), session, name, maxUsers, token, forget](RedisConnection& redis) {
+        const RedisReply answer = redis.Command(
+            {"EVAL", std::string(kAppend) + kCreate, "0", self->prefix_, name, std::to_string(maxUsers),
+             std::to_string(session->id()), session->name(), token, std::to_string(self->instance_)});
+        if (answer.list.empty() || Number(answer.list[0]) != 1) {
+          forget();
+          return session->RefuseJoin("Room already exists: " + name);
+        }
+        self->Follow(Number(answer.list[1]), name, static_cast<int>(Number(answer.list[2])), session);
+      },
+      [session, forget] {
+        forget();
+        session->RefuseJoin("The rooms cannot be reached");
+      });
+}
+
+void RedisRooms::Join(const std::shared_ptr<RelaySession>& session, const std::string& name) {
+  const std::string token = NewToken();
+  {
+    std::lock_guard lock(mutex_);
+    pending_[token] = session;
+  }
+  auto forget = [self = shared_from_this(), token] {
+    std::lock_guard lock(self->mutex_);
+    self->pending_.erase(token);
+  };
+  Run(
+      [self = shared_from_this(), session, name, token, forget](RedisConnection& redis) {
+        const RedisReply answer = redis.Command({"EVAL", std::string(kAppend) + kJoin, "0", self->prefix_,
+                                                 name, std::to_string(session->id()), session->name(), token,
+                                                 std::to_string(self->instance_)});
+        const long long outcome = answer.list.empty() ? 0 : Number(answer.list[0]);
+        if (outcome != 2) {
+          forget();
+          return session->RefuseJoin((outcome == 1 ? "Room is full: " : "Room not found: ") + name);
+        }
+        self->Follow(Number(answer.list[1]), name, static_cast<int>(Number(answer.list[2])), session);
+      },
+      [session, forget] {
+        forget();
+        session->RefuseJoin("The rooms cannot be reached");
+      });
+}
+
+void RedisRooms::Follow(long long generation, const std::string& name, int maxUsers,
+                        const std::shared_ptr<RelaySession>& session) {
+  bool added = false;
+  {
+    std::lock_guard lock(mutex_);
+    members_[session->id()] = Membership{generation, name, session->name()};
+    Mirror& mirror = mirrors_[generation];
+    if (!mirror.room) {
+      mirror.room = std::make_shared<RelayRoom>(zone_->context(), zone_, name, maxUsers, shared_from_this(),
+                                                generation);
+      added = true;
+    }
+    ++mirror.sessions;
+  }
+  // The tail thread reads a new mirror's stream from its start once its wait ends; the note only
+  // ends the wait sooner.
+  if (!added) return;
+  try {
+    commands_->Command({"XADD", Inbox(), "MAXLEN", "~", "10000", "*", "gen", "0"});
+  } catch (const RedisError& error) {
+    Report(error.what());
+    commands_.reset();
+  }
+}
+
+void RedisRooms::Leave(const std::shared_ptr<RelayRoom>& room, const std::shared_ptr<RelaySession>& session) {
+  // On the command thread, so in turn with the joins that count sessions up; once, whether the
+  // leave reached Redis or not.
+  auto unfollow = [self = shared_from_this(), generation = room->generation(), id = session->id(),
+                   counted = std::make_shared<bool>(false)] {
+    std::lock_guard lock(self->mutex_);
+    if (std::exchange(*counted, true)) return false;
+    self->members_.erase(id);
+    const auto mirror = self->mirrors_.find(generation);
+    const bool last = mirror == self->mirrors_.end() || --mirror->second.sessions <= 0;
+    if (last && mirror != self->mirrors_.end()) self->mirrors_.erase(mirror);
+    return last;
+  };
+  Run(
+      [self = shared_from_this(), room, session, unfollow](RedisConnection& redis) {
+        const bool last = unfollow();
+        redis.Command({"EVAL", std::string(kAppend) + kLeave, "0", self->prefix_, room->name(),
+                       std::to_string(room->generation()), std::to_string(session->id()), session->name(),
+                       std::to_string(self->instance_), last ? "1" : "0"});
+      },
+      [unfollow] { unfollow(); });
+}
+
+void RedisRooms::SetVariables(const std::shared_ptr<RelayRoom>& room,
+                              const std::shared_ptr<RelaySession>& session,
+                              std::vector<UserVariable> variables, std::function<void()> done) {
+  // Stored as the wire writes them.
+  FrameWriter writer(MessageType::kSetUserVariables);
+  WriteVariables(writer, variables);
+  std::string encoded = writer.Finish();
+  Run(
+      [self = shared_from_this(), room, session, encoded = std::move(encoded), done](RedisConnection& redis) {
+        redis.Command({"EVAL", std::string(kAppend) + kSet, "0", self->prefix_,
+                       std::to_string(room->generation()), std::to_string(session->id()), encoded});
+        done();
+      },
+      [session, done] {
+        session->Close();
+        done();
+      });
+}
+
+void RedisRooms::TailLoop() {
+  std::unique_ptr<RedisConnection> tail;
+  const std::string zoneStream = prefix_ + "zone";
+  const std::string inbox = Inbox();
+  std::string inboxLast = "$";
+  // An outage is told once, not at every attempt to connect again.
+  std::string lastError;
+  while (!stopped_) {
+    try {
+      if (!tail) tail = std::make_unique<RedisConnection>(address_);
+      lastError.clear();
+      std::set<long long> told;
+      for (const RedisReply& stream : tail->Command({"XREAD", "COUNT", "10000", "BLOCK", "250", "STREAMS",
+                                                     zoneStream, inbox, zoneLast_, inboxLast})
+                                          .list) {
+        if (stream.list.size() < 2) continue;
+        const bool fromInbox = stream.list[0].text == inbox;
+        for (const RedisReply& entry : stream.list[1].list) {
+          if (entry.list.size() < 2) continue;
+          if (fromInbox) {
+            inboxLast = entry.list[0].text;
+            told.insert(std::stoll(Field(entry.list[1].list, "gen")));
+          } else {
+            HandleEntry(zoneStream, entry.list[0].text, entry.list[1].list);
+          }
+        }
+      }
+      // The rooms with news, and the new mirrors.
+      std::vector<std::string> command = {"XREAD", "COUNT", std::to_string(kReadAtOnce), "STREAMS"};
+      std::vector<std::string> from;
+      {
+        std::lock_guard lock(mutex_);
+        for (auto& [generation, mirror] : mirrors_) {
+          if (!mirror.fresh && !told.contains(generation)) continue;
+          mirror.fresh = false;
+          command.push_back(RoomStream(generation));
+          from.push_back(mirror.lastEntry);
+        }
+      }
+      if (from.empty()) continue;
+      command.insert(command.end(), from.begin(), from.end());
+      for (const RedisReply& stream : tail->Command(command).list) {
+        if (stream.list.size() < 2) continue;
+        for (const RedisReply& entry : stream.list[1].list) {
+          if (entry.list.size() < 2) continue;
+          try {
+            HandleEntry(stream.list[0].text, entry.list[0].text, entry.list[1].list);
+          } catch (const std::logic_error&) {
+            Report("redis: an entry that does not read in " + stream.list[0].text);
+          }
+        }
+        if (stream.list[1].list.size() >= static_cast<std::size_t>(kReadAtOnce)) {
+          std::lock_guard lock(mutex_);
+          const auto mirror = mirrors_.find(std::stoll(stream.list[0].text.substr(prefix_.size() + 5)));
+          if (mirror != mirrors_.end()) mirror->second.fresh = true;
+        }
+      }
+    } catch (const RedisError& error) {
+      if (error.what() != lastError) Report(error.what());
+      lastError = error.what();
+      tail.reset();
+      // Whatever was told while the connection was down is read again.
+      std::lock_guard lock(mutex_);
+      for (auto& [generation, mirror] : mirrors_) mirror.fresh = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+}
+
+void RedisRooms::HandleEntry(const std::string& stream, const std::string& id,
+                             const std::vector<RedisReply>& fields) {
+  if (stream == prefix_ + "zone") {
+    zoneLast_ = id;
+    return zone_->ListChanged(RoomSummary{Field(fields, "room"), std::stoi(Field(fields, "count")),
+                                          std::stoi(Field(fields, "max"))});
+  }
+  const long long generation = std::stoll(stream.substr(prefix_.size() + 5));
+  RoomEntry entry;
+  std::shared_ptr<RelayRoom> room;
+  {
+    std::lock_guard lock(mutex_);
+    const auto mirror = mirrors_.find(generation);
+    if (mirror == mirrors_.end()) return;
+    mirror->second.lastEntry = id;
+    room = mirror->second.room;
+    const std::string op = Field(fields, "op");
+    entry.userId = std::stoi(Field(fields, "id"));
+    if (op == "join") {
+      entry.kind = RoomEntry::Kind::kJoin;
+      entry.userName = Field(fields, "name");
+      const auto joining = pending_.find(Field(fields, "token"));
+      if (joining != pending_.end()) {
+        entry.session = joining->second;
+        pending_.erase(joining);
+      }
+    } else if (op == "leave") {
+      entry.kind = RoomEntry::Kind::kLeave;
+    } else {
+      entry.kind = RoomEntry::Kind::kVariables;
+      const std::string encoded = Field(fields, "vars");
+      FrameReader reader(std::string_view(encoded).substr(kHeaderBytes));
+      auto variables = ReadVariables(reader);
+      if (!variables) return;
+      entry.variables = std::move(*variables);
+    }
+  }
+  room->Apply(std::move(entry));
+}
+
+}  // namespace tabuleiro::server
