@@ -1,4 +1,5 @@
-// tabuleiro-server: the game's web back end and the multiplayer relay.
+// tabuleiro-server: the game's web back end, the multiplayer relay and the stand-ins for the
+// outside services.
 #include <unistd.h>
 
 #include <boost/asio/ip/address.hpp>
@@ -16,6 +17,8 @@
 #include "server/relay/RedisConnection.h"
 #include "server/relay/RelayServer.h"
 #include "server/service/BackEnd.h"
+#include "server/service/DeviceSecret.h"
+#include "server/standins/StandIns.h"
 #include "server/storage/OpenDatabase.h"
 #include "server/storage/Schema.h"
 
@@ -86,7 +89,17 @@ int main(int argc, char** argv) {
   settings.newsVersion = options.newsVersion;
   settings.requestsPerAddress = options.addressLimit;
   settings.clock = SecondsNow;
+  // The ads stand-in's reports of watched videos are signed with a key of this run.
+  settings.adRewardKey = RandomHex(32);
   BackEnd backEnd(*database, settings);
+  std::unique_ptr<StandIns> standIns;
+  try {
+    standIns =
+        std::make_unique<StandIns>(options.dataDir, SecondsNow, settings.adRewardKey,
+                                   [&backEnd](const WebRequest& request) { return backEnd.Handle(request); });
+  } catch (const std::exception& error) {
+    return Fail(1, error.what());
+  }
 
   asio::io_context io(options.threads);
   std::unique_ptr<HttpServer> server;
@@ -95,8 +108,11 @@ int main(int argc, char** argv) {
     HttpLimits limits;
     limits.connections = static_cast<std::size_t>(options.connectionLimit);
     limits.connectionsPerAddress = static_cast<std::size_t>(options.addressConnections);
-    server = std::make_unique<HttpServer>(
-        io, endpoint, limits, [&backEnd](const WebRequest& request) { return backEnd.Handle(request); });
+    server =
+        std::make_unique<HttpServer>(io, endpoint, limits, [&backEnd, &standIns](const WebRequest& request) {
+          if (auto answer = standIns->Handle(request)) return std::move(*answer);
+          return backEnd.Handle(request);
+        });
   } catch (const boost::system::system_error& error) {
     return Fail(2, "cannot listen on " + options.httpHost + ":" + std::to_string(options.httpPort) + ": " +
                        error.code().message());

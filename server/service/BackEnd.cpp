@@ -60,6 +60,7 @@ BackEnd::BackEnd(Database& database, ServiceSettings settings)
   AddLearnerRequests(table_);
   AddPictureRequests(table_);
   AddChatRequests(table_);
+  AddAdRewardRequests(table_);
 }
 
 bool BackEnd::OverLimit(const WebRequest& request, std::string_view name) {

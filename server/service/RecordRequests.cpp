@@ -72,7 +72,8 @@ WebAnswer SetPlayerModalidade(RequestContext& c) {
 }
 
 // A stake taken opens a bet; a win (twice the stake) or a draw (the stake) settles an open bet of
-// that stake; otherwise only a rewarded video's coins can come in, a limited number a day.
+// that stake; otherwise only a rewarded video's coins can come in, a limited number a day, each
+// against the ads service's record of that video watched to its end.
 WebAnswer UpdateMoeda(RequestContext& c) {
   const std::int64_t player = c.Int("player", 1, kMaxPlayer);
   const std::int64_t amount = c.Int("valor", -kMaxStake, 2 * kMaxStake);
@@ -98,6 +99,12 @@ WebAnswer UpdateMoeda(RequestContext& c) {
                      {player, c.now - 24 * 60 * 60});
       if (today.at(0).Int(0) >= kVideoRewardsPerDay)
         throw Refusal::NotAwardable("no more video rewards today");
+      // Only a video the ads service told us was watched to its end pays, and each one once.
+      SqlRows watched = c.db.Query(
+          "SELECT view FROM ad_rewards WHERE player_id = ? AND paid = 0 AND at > ? ORDER BY at, view LIMIT 1",
+          {player, c.now - 24 * 60 * 60});
+      if (watched.empty()) throw Refusal::NotAwardable("no watched video pays this reward");
+      c.db.Query("UPDATE ad_rewards SET paid = 1 WHERE view = ?", {watched[0].Text(0)});
       reason = "video";
     } else {
       throw Refusal::NotAwardable("no open stake pays this amount");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,8 +37,13 @@ void AddAccountRequests(RequestTable& table);    // registration, login, presenc
 void AddRecordRequests(RequestTable& table);     // game-mode records, coins, games played
 void AddChallengeRequests(RequestTable& table);  // challenges and random matches
 void AddRankingRequests(RequestTable& table);
-void AddLearnerRequests(RequestTable& table);  // learning records and bots
-void AddPictureRequests(RequestTable& table);  // upload
-void AddChatRequests(RequestTable& table);     // chat phrase packs
+void AddLearnerRequests(RequestTable& table);   // learning records and bots
+void AddPictureRequests(RequestTable& table);   // upload
+void AddChatRequests(RequestTable& table);      // chat phrase packs
+void AddAdRewardRequests(RequestTable& table);  // the ads service's word on a watched video
+
+// What the ads service signs when it reports a watched video.
+std::string AdRewardMessage(std::int64_t player, const std::string& view, const std::string& placement,
+                            std::int64_t amount);
 
 }  // namespace tabuleiro::server

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace tabuleiro::server {
 
@@ -17,6 +18,8 @@ struct ServiceSettings {
   // every request comes from its address); the registrations an address may make and the requests
   // of one device follow from it.
   double requestsPerAddress = 100;
+  // The key the ads service signs its reports of watched videos with; empty: none is taken.
+  std::string adRewardKey;
   // Seconds since the epoch; a setting so that tests can move time.
   std::function<std::int64_t()> clock;
 };

@@ -58,6 +58,13 @@ const std::vector<Step>& Steps() {
           "NULL, "
           "price BIGINT NOT NULL, at BIGINT NOT NULL, PRIMARY KEY(player_id, chat_id))",
       }},
+      // Version 3: the rewarded videos the ads service saw watched to the end, each paid once.
+      {{
+          "CREATE TABLE ad_rewards(view TEXT PRIMARY KEY, player_id BIGINT NOT NULL REFERENCES players(id), "
+          "placement TEXT NOT NULL, amount BIGINT NOT NULL, paid INTEGER NOT NULL DEFAULT 0, at BIGINT NOT "
+          "NULL)",
+          "CREATE INDEX ad_rewards_by_player ON ad_rewards(player_id, paid)",
+      }},
   };
   return steps;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "server/service/DeviceSecret.h"
+#include "server/service/RequestTable.h"
+#include "server/service/Signature.h"
 #include "server/storage/PostgresDatabase.h"
 #include "server/storage/Schema.h"
 #include "server/storage/SqliteDatabase.h"
@@ -47,6 +49,7 @@ void BackEndFixture::Open(Engine chosen) {
   server::ServiceSettings settings;
   settings.dataDir = dir.Path();
   settings.clock = [this] { return now; };
+  settings.adRewardKey = kRewardKey;
   backEnd = std::make_unique<server::BackEnd>(*database, settings);
 }
 
@@ -66,6 +69,17 @@ server::WebAnswer BackEndFixture::Post(const std::string& target, const Fields& 
   request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
   request.body = UrlEncode(fields);
   return Send(std::move(request), secret);
+}
+
+server::WebAnswer BackEndFixture::ReportWatchedVideo(std::int64_t player, const std::string& view,
+                                                     const std::string& key) {
+  const std::string signature =
+      server::SignatureOf(key, server::AdRewardMessage(player, view, "videoMenu100Moedas", 100));
+  return Post("Registar.php?functionName=AdReward", {{"player", std::to_string(player)},
+                                                     {"view", view},
+                                                     {"placement", "videoMenu100Moedas"},
+                                                     {"amount", "100"},
+                                                     {"signature", signature}});
 }
 
 server::WebAnswer BackEndFixture::Get(const std::string& target) {

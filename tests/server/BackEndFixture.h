@@ -41,6 +41,12 @@ class BackEndFixture : public ::testing::Test {
   Device RegisterUser(const std::string& name, const std::string& fb, const std::string& secret = "");
   Device RegisterAnonim(const std::string& deviceId, const std::string& name, const std::string& secret = "");
 
+  // The ads service's signed word that `player` watched the video `view` to its end, as the ads
+  // stand-in sends it.
+  server::WebAnswer ReportWatchedVideo(std::int64_t player, const std::string& view,
+                                       const std::string& key = kRewardKey);
+  static constexpr const char* kRewardKey = "reward-key-of-the-test";
+
   // Every row of every table, for checking that a request wrote nothing.
   std::string Snapshot();
   std::int64_t Count(const std::string& sql);

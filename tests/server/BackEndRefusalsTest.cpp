@@ -246,7 +246,24 @@ TEST_P(BackEndRefusalsTest, NamesAreStoredAsTextAndKeepTheAnswersReadable) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM players WHERE is_bot = 0"), 4);
 }
 
+TEST_P(BackEndRefusalsTest, AVideoRewardIsPaidOnlyOnceForEachVideoTheAdsServiceSawWatched) {
+  const Fields reward = {{"player", "11"}, {"valor", "100"}};
+  // The game's word alone pays nothing.
+  const std::string before = Snapshot();
+  EXPECT_EQ(Post("Registar.php?functionName=UpdateMoeda", reward, a.secret).status, 409);
+  // Nor does a report the ads service did not sign, or signed for another player or video.
+  EXPECT_EQ(ReportWatchedVideo(11, "view1", "guessed-key").status, 403);
+  EXPECT_EQ(Snapshot(), before);
+  ASSERT_EQ(ReportWatchedVideo(11, "view1").status, 200);
+  ASSERT_EQ(ReportWatchedVideo(11, "view1").status, 200);  // told twice, paid once
+  EXPECT_EQ(Post("Registar.php?functionName=UpdateMoeda", reward, b.secret).status, 403);
+  EXPECT_EQ(Post("Registar.php?functionName=UpdateMoeda", reward, a.secret).body, "600");
+  EXPECT_EQ(Post("Registar.php?functionName=UpdateMoeda", reward, a.secret).status, 409);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM coin_changes WHERE reason = 'video'"), 1);
+}
+
 TEST_P(BackEndRefusalsTest, VideoRewardsAreLimitedPerDay) {
+  for (int i = 0; i < 22; ++i) ASSERT_EQ(ReportWatchedVideo(11, "view" + std::to_string(i)).status, 200);
   for (int i = 0; i < 20; ++i) {
     ASSERT_EQ(
         Post("Registar.php?functionName=UpdateMoeda", {{"player", "11"}, {"valor", "100"}}, a.secret).status,
@@ -255,7 +272,12 @@ TEST_P(BackEndRefusalsTest, VideoRewardsAreLimitedPerDay) {
   EXPECT_EQ(
       Post("Registar.php?functionName=UpdateMoeda", {{"player", "11"}, {"valor", "100"}}, a.secret).status,
       409);
+  // A day later the day's limit is over, and so is the time to claim the videos left unpaid.
   now += 24 * 60 * 60;
+  EXPECT_EQ(
+      Post("Registar.php?functionName=UpdateMoeda", {{"player", "11"}, {"valor", "100"}}, a.secret).status,
+      409);
+  ASSERT_EQ(ReportWatchedVideo(11, "viewNextDay").status, 200);
   EXPECT_EQ(
       Post("Registar.php?functionName=UpdateMoeda", {{"player", "11"}, {"valor", "100"}}, a.secret).body,
       "2600");
