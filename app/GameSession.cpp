@@ -13,7 +13,9 @@
 #include "app/scene/SavedMatch.h"
 #include "app/scene/TrainingScene.h"
 #include "app/scene/TutorialScene.h"
+#include "backend/BackendSettings.h"
 #include "core/PreferenceKeys.h"
+#include "platform/device/Browser.h"
 
 namespace tabuleiro::app {
 
@@ -46,7 +48,16 @@ GameSession::GameSession(const std::filesystem::path& dataDir, bool logToStandar
       logFile_(folder_.PathOf(kLogFileName)),
       logToStandardError_(logToStandardError),
       preferences_(folder_, [this](std::string_view line) { StoreMessage(line); }),
-      engine_({.preferences = &preferences_, .dataFolder = &folder_, .http = &http_, .multiplayer = &relay_},
+      social_(http_, preferences_,
+              BackendSettings::AsHost(BackendSettings::FromEnvironment().host) + "social/",
+              device::OpenInBrowser, [this] { return engine_.time().realtime; }),
+      ads_(http_, BackendSettings::AsHost(BackendSettings::FromEnvironment().host) + "ads/"),
+      engine_({.preferences = &preferences_,
+               .dataFolder = &folder_,
+               .http = &http_,
+               .multiplayer = &relay_,
+               .social = &social_,
+               .ads = &ads_},
               randomSeed != 0 ? randomSeed : std::random_device{}()) {
   logFile_.Write(StartLine());
   engine_.log().SetSink([this](std::string_view line) { WriteLogLine(line); });

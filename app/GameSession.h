@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/StandInAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/LogFile.h"
 #include "platform/http/CurlHttp.h"
 #include "platform/multiplayer/RelayClient.h"
 #include "platform/preferences/SqlitePreferences.h"
+#include "platform/social/StandInSocialNetwork.h"
 
 namespace tabuleiro::app {
 
@@ -41,6 +43,8 @@ class GameSession {
 
   engine::Engine& engine() { return engine_; }
   files::DataFolder& dataFolder() { return folder_; }
+  social::StandInSocialNetwork& social() { return social_; }
+  ads::StandInAds& ads() { return ads_; }
 
   void WriteMatchChoice(const MatchChoice& choice);
   // Only the settings the choice carries (those the menu does not ask for a match).
@@ -64,6 +68,9 @@ class GameSession {
   preferences::SqlitePreferences preferences_;
   http::CurlHttp http_;
   multiplayer::RelayClientFactory relay_;
+  // The social network and the ads service, as tabuleiro-server's stand-ins beside the back end.
+  social::StandInSocialNetwork social_;
+  ads::StandInAds ads_;
   engine::Engine engine_;
 };
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/AccountScript.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/MatchOptions.h"
@@ -28,6 +29,7 @@ constexpr const char* kUsage = R"(Usage: tabuleiro play [--headless] --taps R-P,
        tabuleiro play [--headless] --record FILE [OPTIONS]
        tabuleiro play [--headless] --online --variant V --taps R-P,... [--relay HOST:PORT]
                       [--backend URL] [--no-bot] [OPTIONS]
+       tabuleiro play [--headless] --account NAME [--watch-video finished|skipped|failed]
 
 Plays a match by taps with no window, as fast as the engine can run, and prints one JSON line per
 completed move: {"move":N,"vez":V,"board":[12 counts],"captured":[C0,C1]}, then
@@ -73,7 +75,17 @@ With --record the set-up (variant, players, level, who moves first) and the taps
 record (see `tabuleiro replay --help`): against the computer only the player's taps, and the
 computer chooses its moves again; with two players all of them.
 
+With --account the run signs in, on the main menu, as the account NAME of the social-network
+stand-in of the back end (TABULEIRO_BACKEND_URL; the stand-in offers this sign-in without a browser
+to its own machine only) and prints {"account":NAME,"id":..,"name":..,"IdPlayer":..,"friends":[
+{"id":..,"name":..,"level":..,"online":true|false}]}. --watch-video then takes the main menu's video
+offer and lets the video end as asked (the stand-in fails it on request), printing
+{"video":"finished"|"skipped"|"failed","Moeda":N}: only a finished video pays 100 coins, on the
+device and on the back end. Without --taps or --menu the run ends there.
+
 Options:
+  --account NAME          sign in as the social-network stand-in's account NAME (ana, bea, cid...)
+  --watch-video END       take the menu's video offer: finished, skipped or failed
   --taps LIST             the taps, comma-separated (at least one)
   --record FILE           the set-up and the taps of a match record
   --menu PATH             start the match from the main menu (above) instead of the three options
@@ -116,6 +128,8 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   std::optional<MatchRecord> record;
   bool online = false;
   std::optional<std::string> relay, backend;
+  std::optional<std::string> account;
+  std::optional<AccountScript::Video> video;
   while (!reader.Done()) {
     std::string argument = reader.Next();
     if (argument == "--help" || argument == "-h") {
@@ -125,6 +139,10 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     if (options.Read(reader, argument)) continue;
     if (argument == "--taps") {
       taps = ParseTaps(reader.Value(argument));
+    } else if (argument == "--account") {
+      account = reader.Value(argument);
+    } else if (argument == "--watch-video") {
+      video = AccountScript::ParseVideo(reader.Value(argument));
     } else if (argument == "--menu") {
       menu = MenuScript::Parse(reader.Value(argument));
     } else if (argument == "--record") {
@@ -156,6 +174,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   if (record) taps = PersonTaps(*record);
   if ((relay || backend) && !online) throw UsageError("--relay and --backend go with --online");
   if (menu && menu->scene == "Multiplayer") throw UsageError("an online match is played with --online");
+  if (online && account) throw UsageError("--account signs in on the menu: leave out --online");
   if (online) {
     if (menu || record)
       throw UsageError("--online goes through the menu itself: leave out --menu and --record");
@@ -170,12 +189,20 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   }
   const bool tutorial = menu && menu->scene == "Tutorial";
   const bool staysInMenu = menu && menu->scene == "Menu";
-  if (!taps && !tutorial && !staysInMenu) throw UsageError("play needs --taps");
+  if (video && !account) throw UsageError("--watch-video needs --account");
+  if (!taps && !tutorial && !staysInMenu && !account) throw UsageError("play needs --taps");
   if (taps && staysInMenu) throw UsageError("--menu resume,no starts no match: leave out --taps");
   if (menu && options.choiceGiven)
     throw UsageError("--menu chooses the match: leave out --variant, --players and --level");
 
   GameSession session(options.dataDir, options.verbose, options.seed);
+  if (account) {
+    session.engine().LoadScene("Menu");
+    AccountScript script(session, std::cout);
+    if (!script.SignIn(*account)) return 1;
+    if (video && !script.WatchVideo(*video)) return 1;
+    if (!taps && !menu) return 0;
+  }
   if (menu) {
     if (menu->resume) session.KeepMatchesInProgress();
     session.engine().LoadScene("Menu");
@@ -184,7 +211,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   } else if (record) {
     WriteRecordSetUp(session.engine(), *record, record->players);
     session.engine().LoadScene("Game");
-  } else {
+  } else if (taps) {
     session.WriteMatchChoice(options.choice);
     session.engine().LoadScene("Game");
   }

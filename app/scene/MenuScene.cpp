@@ -7,6 +7,7 @@
 
 #include "app/scene/AnimationSpeed.h"
 #include "app/scene/MenuOnline.h"
+#include "app/scene/SocialCanvas.h"
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
@@ -64,9 +65,8 @@ void WireMain(const Wiring& on, const MenuScene& scene) {
       menu.ShowMenu(id);
     };
   };
-  // The store and the rewarded video need services this build lacks.
-  for (const char* name : {"ButtonStore", "ButtonVideo"})
-    on.On(name, [noNetwork] { noNetwork->SetActive(true); });
+  // The store needs a service this build lacks.
+  for (const char* name : {"ButtonStore"}) on.On(name, [noNetwork] { noNetwork->SetActive(true); });
   on.On("ButtonPlayOnline", open(ManagerMenu::kMenuOnline));
   on.On("ButtonPlayOffline", open(ManagerMenu::kMenuOffline));
   on.On("ButtonRank", open(ManagerMenu::kMenuRank));
@@ -147,8 +147,6 @@ void WireRankAndProfile(const Wiring& on, const MenuScene& scene, engine::Engine
     menu.ShowAllOrFriends(1);
     noFBRanking->SetActive(true);
   });
-  engine::SceneObject* noFBToPlay = scene.canvas.panelNoFBToPlay;
-  on.On("ButtonFriends", [noFBToPlay] { noFBToPlay->SetActive(true); });
 
   engine::InputField* field = scene.canvas.nickNameField;
   on.On("ButtonChangeName", [&menu, &engine, field] {
@@ -236,6 +234,7 @@ MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {
   WireRankAndProfile(on, scene, engine);
   WireSettings(on, scene, engine);
   scene.backend = AddMenuBackend(engine, root, scene);
+  AddSocialAndAds(root, scene);
   WireClickSound(scene);
   return scene;
 }

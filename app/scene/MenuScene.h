@@ -3,6 +3,11 @@
 #include "app/scene/MenuBackend.h"
 #include "app/scene/MenuCanvas.h"
 
+namespace tabuleiro {
+class FBManager;
+class ManagerAds;
+}  // namespace tabuleiro
+
 namespace tabuleiro::engine {
 class Engine;
 class SceneObject;
@@ -10,9 +15,9 @@ class SceneRegistry;
 }  // namespace tabuleiro::engine
 
 // The menu scene "Menu": the menu controller and its texts on "ManagerMenu", the menu's sound on
-// "SoundMenu", the interface of MenuCanvas.h with every control wired, and the back end of
-// MenuBackend.h. This build has no multiplayer connection, social network, store or advertising:
-// their controls show the no-network and no-social-network panels.
+// "SoundMenu", the interface of MenuCanvas.h with every control wired, the back end of
+// MenuBackend.h, and the social network and the ads of SocialCanvas.h. This build has no
+// multiplayer connection or store: their controls show the no-network panel.
 namespace tabuleiro::scene {
 
 inline constexpr const char* kMenuSceneName = "Menu";
@@ -28,6 +33,9 @@ struct MenuScene {
   ManagerMenuLanguage* managerMenuLanguage = nullptr;
   ManagerSoundMenu* managerSoundMenu = nullptr;
   ManagerLanguageTutorial* managerLanguageTutorial = nullptr;
+  FBManager* fbManager = nullptr;
+  ManagerAds* managerAds = nullptr;
+  engine::SceneObject* friendsPanel = nullptr;  // the friends who play
   MenuCanvas canvas;
   MenuBackend backend;
 };

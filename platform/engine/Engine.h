@@ -24,6 +24,12 @@ class DataFolder;
 namespace tabuleiro::http {
 class Http;
 }
+namespace tabuleiro::social {
+class SocialNetwork;
+}
+namespace tabuleiro::ads {
+class Ads;
+}
 namespace tabuleiro::multiplayer {
 class MultiplayerFactory;
 }
@@ -41,6 +47,8 @@ struct Services {
   http::Http* http = nullptr;
   // Makes the multiplayer relay's client when a component connects.
   multiplayer::MultiplayerFactory* multiplayer = nullptr;
+  social::SocialNetwork* social = nullptr;  // the social network
+  ads::Ads* ads = nullptr;                  // the advertising service
 };
 
 // Owns the current scene, the objects kept across loads, the clocks, the random generator, the

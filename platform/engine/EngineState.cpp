@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ads/Ads.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Widgets.h"
 #include "platform/http/Http.h"
+#include "platform/social/SocialNetwork.h"
 
 namespace tabuleiro::engine {
 
@@ -127,6 +129,8 @@ void Engine::State::DeliverInput() {
   }
   for (auto& task : tasks) task();
   if (engine.services_.http) engine.services_.http->Poll();
+  if (engine.services_.social) engine.services_.social->Poll();
+  if (engine.services_.ads) engine.services_.ads->Poll();
 
   // Events queued while these are delivered wait for the next frame. Entries are cleared, not
   // erased, when their object goes away, so indices stay valid.

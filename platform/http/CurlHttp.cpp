@@ -26,6 +26,12 @@ std::shared_ptr<WebRequest> CurlHttp::Get(const std::string& url) {
   return Start(std::make_unique<CurlTransfer>(url, timeouts_, kAnswerLimit));
 }
 
+std::shared_ptr<WebRequest> CurlHttp::GetWithHeaders(const std::string& url, const Headers& headers) {
+  auto transfer = std::make_unique<CurlTransfer>(url, timeouts_, kAnswerLimit);
+  transfer->AddHeaders(headers);
+  return Start(std::move(transfer));
+}
+
 std::shared_ptr<WebRequest> CurlHttp::PostForm(const std::string& url, const FormFields& fields,
                                                const Headers& headers) {
   auto transfer = std::make_unique<CurlTransfer>(url, timeouts_, kAnswerLimit);

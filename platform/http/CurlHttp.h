@@ -33,6 +33,7 @@ class CurlHttp final : public Http {
   void SetTimeouts(HttpTimeouts timeouts) { timeouts_ = timeouts; }
 
   std::shared_ptr<WebRequest> Get(const std::string& url) override;
+  std::shared_ptr<WebRequest> GetWithHeaders(const std::string& url, const Headers& headers) override;
   std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields& fields,
                                        const Headers& headers = {}) override;
   std::shared_ptr<WebRequest> Upload(const std::string& url, const FormFields& fields,

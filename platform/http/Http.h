@@ -39,6 +39,15 @@ class Http {
   virtual ~Http() = default;
 
   virtual std::shared_ptr<WebRequest> Get(const std::string& url) = 0;
+  // A GET with `headers` (an authorization); a client that cannot send them fails the request.
+  virtual std::shared_ptr<WebRequest> GetWithHeaders(const std::string& url, const Headers& headers) {
+    (void)url;
+    (void)headers;
+    auto failed = std::make_shared<WebRequest>();
+    failed->done = true;
+    failed->error = "this HTTP client sends no headers with a GET";
+    return failed;
+  }
   // `headers` are sent with the request; a header whose name or value would break the request
   // (a line break, a colon in the name) fails it instead.
   virtual std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields& fields,

@@ -1,0 +1,120 @@
+#include "app/AccountScript.h"
+
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "ads/ManagerAds.h"
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "core/PreferenceKeys.h"
+#include "platform/engine/Widgets.h"
+#include "platform/preferences/Preferences.h"
+#include "social/CanvasManager.h"
+#include "social/FBManager.h"
+
+namespace tabuleiro::app {
+
+namespace {
+
+using Json = nlohmann::json;
+constexpr double kFrame = 1.0 / 60;
+
+std::string TextOf(engine::SceneObject* object) {
+  auto* text = object == nullptr ? nullptr : object->GetComponentInChildren<engine::Text>();
+  return text == nullptr ? std::string() : text->text;
+}
+
+}  // namespace
+
+AccountScript::Video AccountScript::ParseVideo(const std::string& text) {
+  if (text == "finished") return Video::kFinished;
+  if (text == "skipped") return Video::kSkipped;
+  if (text == "failed") return Video::kFailed;
+  throw UsageError("--watch-video must be finished, skipped or failed, not '" + text + "'");
+}
+
+bool AccountScript::StepUntil(const std::function<bool()>& done, double seconds) {
+  engine::Engine& engine = session_.engine();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    engine.Step(kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+bool AccountScript::SignIn(const std::string& account) {
+  engine::Engine& engine = session_.engine();
+  auto result = session_.social().LogInAsTestAccount(account);
+  StepUntil([&result] { return result->done; }, 10);
+  if (!result->Ok()) {
+    out_ << Json{{"error", "sign-in as " + account + " refused: " + result->error}}.dump() << '\n';
+    return false;
+  }
+  FBManager* fb = engine.Find("FBManager")->GetComponent<FBManager>();
+  CanvasManager* screens = engine.Find("FBManager")->GetComponent<CanvasManager>();
+  // The menu's own check finds the account logged in and runs the login completion.
+  StepUntil([fb] { return fb->LoggedBefore; }, 5);
+  if (!fb->LoggedBefore) fb->LoginCompletion();
+  preferences::Preferences& stored = engine.preferences();
+  // The back-end login, the friends list, their levels and their online dots.
+  StepUntil(
+      [&] { return stored.GetInt(keys::kIdPlayer) != 0 && !stored.GetString(keys::kIdfbFriends).empty(); },
+      5);
+  StepUntil([] { return false; }, 1.5);
+  Json friends = Json::array();
+  for (engine::SceneObject* row : screens->FriendRows()) {
+    auto* dot = row->Child(1)->GetComponent<engine::Image>();
+    friends.push_back({{"id", row->name()},
+                       {"name", TextOf(row->Child(3))},
+                       {"level", TextOf(row->Child(4))},
+                       {"online", dot != nullptr && dot->color.g > dot->color.r}});
+  }
+  out_ << Json{{"account", account},
+               {"id", FBManager::GetFBId(engine)},
+               {"name", stored.GetString(keys::kCompleteName)},
+               {"IdPlayer", stored.GetInt(keys::kIdPlayer)},
+               {"friends", friends}}
+              .dump()
+       << '\n';
+  return true;
+}
+
+bool AccountScript::WatchVideo(Video video) {
+  engine::Engine& engine = session_.engine();
+  preferences::Preferences& stored = engine.preferences();
+  ManagerAds* ads = engine.Find("ManagerAds")->GetComponent<ManagerAds>();
+  StepUntil([&stored] { return stored.GetInt(keys::kIdPlayer) != 0; }, 10);
+  if (video == Video::kFailed) {
+    auto failing = session_.ads().FailNextVideo(stored.GetInt(keys::kIdPlayer));
+    StepUntil([&failing] { return failing->done; }, 5);
+  }
+  engine::SceneObject* offer = engine.Find("ButtonVideo");
+  if (!StepUntil([offer] { return offer->activeInHierarchy(); }, 5)) {
+    out_ << Json{{"error", "the menu offered no video"}}.dump() << '\n';
+    return false;
+  }
+  engine.QueueClick(*offer->GetComponent<engine::Button>());
+  out_ << Json{{"menu", "ButtonVideo"}}.dump() << '\n';
+  engine::SceneObject* panel = engine.Find("PanelVideo");
+  if (video == Video::kSkipped) {
+    StepUntil([panel] { return panel->activeInHierarchy(); }, 10);
+    StepUntil([] { return false; }, 0.2);
+    engine.QueueClick(*engine.Find("ButtonSkipVideo")->GetComponent<engine::Button>());
+    out_ << Json{{"menu", "ButtonSkipVideo"}}.dump() << '\n';
+  }
+  ads->lastResult.clear();
+  if (!StepUntil([ads] { return !ads->lastResult.empty(); }, 30)) {
+    out_ << Json{{"error", "the video never ended"}}.dump() << '\n';
+    return false;
+  }
+  // The back end's answer to the reward, when there is one.
+  StepUntil([] { return false; }, 0.5);
+  out_ << Json{{"video", ads->lastResult}, {"Moeda", stored.GetInt(keys::kMoeda)}}.dump() << '\n';
+  return true;
+}
+
+}  // namespace tabuleiro::app

@@ -1,0 +1,169 @@
+#include "app/scene/SocialCanvas.h"
+
+#include "ads/ManagerAds.h"
+#include "app/scene/CanvasWidgets.h"
+#include "app/scene/MenuScene.h"
+#include "backend/QueryManager.h"
+#include "menu/ManagerMenu.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Widgets.h"
+#include "social/CanvasManager.h"
+#include "social/FBManager.h"
+#include "social/LoginApple.h"
+
+namespace tabuleiro::scene {
+
+namespace {
+
+namespace colour = ui::colour;
+using engine::SceneObject;
+
+constexpr float kRowHeight = 120;
+
+engine::Button* AddNamedButton(MenuScene& scene, SceneObject& parent, const char* name, engine::Rect rect,
+                               engine::Color color, const char* label, float fontSize = 36) {
+  ui::ButtonParts parts = ui::AddButton(parent, name, rect, color, label, fontSize);
+  scene.canvas.buttons.push_back(parts.button);
+  return parts.button;
+}
+
+// A row of a friend who plays: 0 picture, 1 online dot, 2 a spacer, 3 name, 4 level.
+void BuildPlayerRow(SceneObject& row) {
+  const float y = 150 + kRowHeight * static_cast<float>(row.parent()->ChildCount() - 2);
+  auto& back = row.AddComponent<engine::Image>();
+  back.rect = {60, y, 1080, kRowHeight - 12};
+  back.color = colour::kCardLight;
+  back.cornerRadius = 20;
+  ui::AddImage(row, "Foto", {16, 10, 88, 88}, colour::kAvatar, 44);
+  ui::AddImage(row, "Online", {84, 74, 26, 26}, {0.80f, 0.25f, 0.20f, 1.0f}, 13);
+  ui::AddGroup(row, "Spacer");
+  ui::AddText(row, "Nome", {140, 10, 600, 88}, "", 42, colour::kCream, true, engine::Text::Align::Left);
+  SceneObject& level = ui::AddImage(row, "Level", {940, 14, 80, 80}, colour::kGold, 40);
+  ui::AddText(level, "Text", {0, 0, 80, 80}, "1", 40, colour::kCard, true);
+}
+
+SceneObject& AddFriendsPanel(MenuScene& scene, SceneObject& canvas) {
+  SceneObject& panel = ui::AddModalPanel(canvas, "PanelFriends", {360, 120, 1200, 840});
+  SceneObject& card = *panel.Child(0);
+  ui::AddText(card, "Title", {40, 30, 1120, 80}, "Friends who play", 54, colour::kGold, true);
+  SceneObject& list = ui::AddGroup(card, "PanelParentPlayers");
+  ui::AddGroup(list, "Template").SetActive(false);
+  AddNamedButton(scene, card, "ButtonLogoutFriends", {60, 720, 360, 90}, colour::kBrown, "Log out");
+  AddNamedButton(scene, card, "ButtonFriendsClose", {780, 720, 360, 90}, colour::kGreen, "Close");
+  return panel;
+}
+
+SceneObject& AddVideoPanel(MenuScene& scene, SceneObject& canvas) {
+  SceneObject& panel = ui::AddModalPanel(canvas, "PanelVideo", {360, 160, 1200, 760});
+  SceneObject& card = *panel.Child(0);
+  SceneObject& screen = ui::AddImage(card, "Screen", {60, 60, 1080, 460}, {0.09f, 0.16f, 0.10f, 1.0f}, 24);
+  ui::AddText(screen, "Advertiser", {0, 120, 1080, 80}, "", 60, colour::kGold, true);
+  ui::AddText(screen, "Title", {0, 230, 1080, 70}, "", 44, colour::kCream);
+  SceneObject& barBack = ui::AddImage(card, "Bar", {60, 560, 1080, 30}, colour::kPill, 15);
+  auto* bar =
+      ui::AddImage(barBack, "Progress", {0, 0, 1080, 30}, colour::kGold, 15).GetComponent<engine::Image>();
+  bar->filled = true;
+  bar->fillAmount = 0;
+  ui::AddText(card, "Seconds", {60, 620, 300, 90}, "", 48, colour::kMuted, true, engine::Text::Align::Left);
+  AddNamedButton(scene, card, "ButtonSkipVideo", {840, 630, 300, 90}, colour::kBrown, "Skip");
+  return panel;
+}
+
+}  // namespace
+
+void AddSocialAndAds(SceneObject& root, MenuScene& scene) {
+  SceneObject& canvas = *scene.canvas.canvasObject;
+  ManagerMenu& menu = *scene.managerMenu;
+
+  QueryManager* query = nullptr;
+  if (SceneObject* holder = root.FindDescendant("QueryObject")) query = holder->GetComponent<QueryManager>();
+  if (query == nullptr) query = &root.AddChild("QueryObject").AddComponent<QueryManager>();
+
+  SceneObject* fbHolder = root.FindDescendant("FBManager");  // the rank lists' holder, when there is one
+  SceneObject& fbObject = fbHolder != nullptr ? *fbHolder : root.AddChild("FBManager");
+  auto& fb = fbObject.AddComponent<FBManager>();
+  auto& screens = fbObject.AddComponent<CanvasManager>();
+  fb.canvasManager = &screens;
+  fb.PanelInternet = scene.canvas.panelNoNetwork;
+
+  SceneObject& friends = AddFriendsPanel(scene, canvas);
+  SceneObject& video = AddVideoPanel(scene, canvas);
+  SceneObject& profile = *menu.panelProfile;
+  engine::Button* login =
+      AddNamedButton(scene, profile, "ButtonLoginProfile", {60, 620, 280, 80}, colour::kGreen, "Log in");
+  engine::Button* logout =
+      AddNamedButton(scene, profile, "ButtonLogoutProfile", {60, 620, 280, 80}, colour::kBrown, "Log out");
+  SceneObject& noFBCard = *scene.canvas.panelNoFBToPlay->Child(0);
+  engine::Button* loginToPlay =
+      AddNamedButton(scene, noFBCard, "ButtonLoginFriends", {250, 250, 300, 80}, colour::kBrown, "Log in");
+  screens.LoginButtons = {&login->object(), &loginToPlay->object()};
+  screens.LogoutButtons = {&logout->object()};
+  screens.panelParentPlayers = friends.Child(0)->FindDescendant("PanelParentPlayers");
+  screens.playerRow = {"PlayerRow", BuildPlayerRow};
+  screens.PerfilPlayer = &profile;
+  screens.SetLogged(false);
+
+  auto& ads = root.AddChild("ManagerAds").AddComponent<ManagerAds>();
+  ads.mainMenu = true;
+  ads.managerMenu = &menu;
+  ads.videoPanel = &video;
+  ads.offerButton = &scene.canvas.Named("ButtonVideo")->object();
+
+  SceneObject& appleObject = root.AddChild("LoginApple");
+  auto& apple = appleObject.AddComponent<LoginApple>();
+  apple.btnOn =
+      &AddNamedButton(scene, profile, "ButtonAppleSignIn", {60, 720, 280, 80}, colour::kCream, "Apple")
+           ->object();
+
+  query->hooks.putLevels = [&screens](const std::vector<std::string>& levels) {
+    std::string text;
+    for (const std::string& level : levels) text += level + "-";
+    screens.putLevels(text);
+  };
+  query->hooks.putOnlines = [&screens](const std::vector<std::string>& states) {
+    screens.putOnlines(states);
+  };
+  query->hooks.socialLoggedIn = [&fb] { return FBManager::GetLogState(fb.engine()); };
+  if (!query->hooks.updateInfoMainMenu)
+    query->hooks.updateInfoMainMenu = [&menu] { menu.UpdateInfoMainMenu(); };
+  // After the profile the back end fills, the social account's name and picture over it.
+  query->hooks.updateInfoPlayer = [&screens, before = query->hooks.updateInfoPlayer](bool social) {
+    if (before) before(social);
+    screens.UpdateInfoPlayer();
+  };
+
+  auto on = [&scene](const char* name, std::function<void()> handler) {
+    scene.canvas.Named(name)->AddListener(std::move(handler));
+  };
+  on("ButtonLoginProfile", [&fb] { fb.LoginClickStart(); });
+  on("ButtonLoginFriends", [&fb, noFB = scene.canvas.panelNoFBToPlay] {
+    noFB->SetActive(false);
+    fb.LoginToPlay();
+  });
+  for (const char* name : {"ButtonLogoutProfile", "ButtonLogoutFriends"}) {
+    on(name, [&fb, &friends] {
+      friends.SetActive(false);
+      fb.LogoutClick();
+    });
+  }
+  on("ButtonFriendsClose", [&friends] { friends.SetActive(false); });
+  on("ButtonSkipVideo", [&ads] { ads.SkipVideo(); });
+  on("ButtonAppleSignIn", [&apple] { apple.SignInWithApple(); });
+  // The profile shows the social account's name and picture over the nickname's.
+  for (const char* name : {"ButtonProfile", "ButtonProfilePia", "ButtonProfileSeca", "ButtonProfileNuvi"})
+    on(name, [&screens] { screens.UpdateInfoPlayer(); });
+  on("ButtonFriends", [&fb, &friends, noFB = scene.canvas.panelNoFBToPlay] {
+    (FBManager::GetLogState(fb.engine()) ? &friends : noFB)->SetActive(true);
+  });
+  on("ButtonVideo", [&ads, noNetwork = scene.canvas.panelNoNetwork] {
+    if (ads.Verify100MoedasMenu())
+      ads.PlayAdsMenu();
+    else
+      noNetwork->SetActive(true);
+  });
+  scene.fbManager = &fb;
+  scene.managerAds = &ads;
+  scene.friendsPanel = &friends;
+}
+
+}  // namespace tabuleiro::scene

@@ -1,0 +1,156 @@
+#include "social/CanvasManager.h"
+
+#include "backend/AnswerText.h"
+#include "backend/QueryManager.h"
+#include "core/PreferenceKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Widgets.h"
+#include "platform/preferences/Preferences.h"
+#include "platform/social/SocialNetwork.h"
+#include "social/FBManager.h"
+
+namespace tabuleiro {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr engine::Color kOnline{0.30f, 0.75f, 0.35f, 1.0f};
+constexpr engine::Color kOffline{0.80f, 0.25f, 0.20f, 1.0f};
+
+void SetText(engine::SceneObject* object, const std::string& text) {
+  if (object == nullptr) return;
+  if (auto* widget = object->GetComponentInChildren<engine::Text>()) widget->text = text;
+}
+
+void SetPicture(engine::SceneObject* object, const std::string& picture) {
+  if (object == nullptr) return;
+  if (auto* image = object->GetComponent<engine::Image>()) {
+    image->sprite = picture;
+    image->color = {1, 1, 1, 1};
+  }
+}
+
+FBManager* FindFBManager(engine::Engine& engine) {
+  engine::SceneObject* holder = engine.Find("FBManager");
+  return holder == nullptr ? nullptr : holder->GetComponent<FBManager>();
+}
+
+}  // namespace
+
+void CanvasManager::SetLogged(bool logged) {
+  for (engine::SceneObject* button : LoginButtons) button->SetActive(!logged);
+  for (engine::SceneObject* button : LogoutButtons) button->SetActive(logged);
+  if (logged) return;
+  for (engine::SceneObject* row : FriendRows()) row->Destroy();
+  playerss = json::array();
+  idfbplayers.clear();
+  if (PerfilPlayer != nullptr) {
+    SetPicture(PerfilPlayer->Child(0), "");
+    SetText(PerfilPlayer->Child(1), engine().preferences().GetString(keys::kP1Name));
+  }
+}
+
+std::vector<engine::SceneObject*> CanvasManager::FriendRows() const {
+  std::vector<engine::SceneObject*> rows;
+  if (panelParentPlayers == nullptr) return rows;
+  for (std::size_t i = 1; i < panelParentPlayers->ChildCount(); ++i)
+    rows.push_back(panelParentPlayers->Child(i));
+  return rows;
+}
+
+void CanvasManager::UsePlayersForChallenge(const json& players) {
+  for (engine::SceneObject* row : FriendRows()) row->Destroy();
+  playerss = players;
+  todosnalista = false;
+  count = 0;
+  idfbplayers.clear();
+  for (const json& entry : players) {
+    const std::string id = entry["id"];
+    engine::SceneObject& row = panelParentPlayers->AddChild(id);
+    if (playerRow.build) playerRow.build(row);
+    row.SetActive(true);
+    SetText(row.Child(3), entry["name"].get<std::string>());
+    idfbplayers += id + "-";
+  }
+  if (QueryManager* query = QueryManager::Of(engine())) {
+    query->StartRoutine(query->GetLevels(idfbplayers), "GetLevels");
+    query->StartRoutine(query->GetPlayersState(idfbplayers), "GetPlayersState");
+  }
+  for (int loader = 0; loader < kPictureLoaders; ++loader) StartRoutine(LoadPictures(loader));
+}
+
+engine::Routine CanvasManager::LoadPictures(int loader) {
+  social::SocialNetwork* network = engine().services().social;
+  FBManager* fb = FindFBManager(engine());
+  const json players = playerss;
+  for (std::size_t i = static_cast<std::size_t>(loader); i < players.size(); i += kPictureLoaders) {
+    const std::string id = players[i]["id"];
+    auto picture = network->Picture(players[i]["picture"]["data"]["url"]);
+    co_await engine::WaitUntil{[p = picture.get()] { return p->done; }};
+    if (!picture->error.empty()) {
+      engine().log().Write(picture->error);
+      continue;
+    }
+    ++count;
+    if (engine::SceneObject* row = panelParentPlayers->FindDescendant(id); row != nullptr && fb != nullptr)
+      SetPicture(row->Child(0), fb->KeepPicture(id + "-192", picture->picture));
+  }
+  if (count == static_cast<int>(players.size()) && !todosnalista) {
+    todosnalista = true;
+    co_await WaitForOwnPicture();
+  }
+}
+
+engine::Routine CanvasManager::WaitForOwnPicture() {
+  FBManager* fb = FindFBManager(engine());
+  for (int trys = 0; trys < 6 && fb != nullptr && fb->UserPhoto.empty(); ++trys)
+    co_await engine::WaitForSeconds{0.3};
+}
+
+void CanvasManager::putLevels(const std::string& levels) {
+  const std::vector<std::string> parts = answer::Split(levels, '-');
+  const std::vector<engine::SceneObject*> rows = FriendRows();
+  for (std::size_t i = 0; i + 1 < parts.size() && i < rows.size(); ++i) SetText(rows[i]->Child(4), parts[i]);
+}
+
+void CanvasManager::putOnlines(const std::string& onlines) {
+  putOnlines(answer::Split(onlines, '_'));
+}
+
+void CanvasManager::putOnlines(const std::vector<std::string>& onlines) {
+  const std::vector<engine::SceneObject*> rows = FriendRows();
+  for (std::size_t i = 0; i + 1 < onlines.size() && i < rows.size(); ++i) {
+    if (auto* dot = rows[i]->Child(1)->GetComponent<engine::Image>())
+      dot->color = onlines[i] == "0" ? kOffline : kOnline;
+  }
+}
+
+void CanvasManager::ChangeLevelTipo() {
+  if (QueryManager* query = QueryManager::Of(engine()); query != nullptr && !idfbplayers.empty())
+    query->StartRoutine(query->GetLevels(idfbplayers), "GetLevels");
+}
+
+void CanvasManager::UpdateInfoPlayer() {
+  if (PerfilPlayer == nullptr) return;
+  const bool logged = FBManager::GetLogState(engine());
+  preferences::Preferences& stored = engine().preferences();
+  SetText(PerfilPlayer->Child(1), stored.GetString(logged ? keys::kCompleteName : keys::kP1Name));
+  FBManager* fb = FindFBManager(engine());
+  if (logged && fb != nullptr && !fb->UserPhoto.empty()) {
+    SetPicture(PerfilPlayer->Child(0), fb->UserPhoto);
+    engine().log().Write("Foto carregado");
+  }
+}
+
+void CanvasManager::ShowMessage(const std::string& message) {
+  if (Pmessage == nullptr) return;
+  SetText(Pmessage->Child(1), message);
+  Pmessage->SetActive(true);
+}
+
+void CanvasManager::ShowSuccess() {
+  if (Psucesso != nullptr) Psucesso->SetActive(true);
+}
+
+}  // namespace tabuleiro
