@@ -61,10 +61,8 @@ bool AccountScript::SignIn(const std::string& account) {
   if (!fb->LoggedBefore) fb->LoginCompletion();
   preferences::Preferences& stored = engine.preferences();
   // The back-end login, the friends list, their levels and their online dots.
-  StepUntil(
-      [&] { return stored.GetInt(keys::kIdPlayer) != 0 && !stored.GetString(keys::kIdfbFriends).empty(); },
-      5);
-  StepUntil([] { return false; }, 1.5);
+  StepUntil([&] { return stored.GetInt(keys::kIdPlayer) != 0 && fb->friendsLoaded; }, 10);
+  if (!screens->FriendRows().empty()) StepUntil([] { return false; }, 0.5);
   Json friends = Json::array();
   for (engine::SceneObject* row : screens->FriendRows()) {
     auto* dot = row->Child(1)->GetComponent<engine::Image>();

@@ -84,6 +84,7 @@ engine::Routine CanvasManager::LoadPictures(int loader) {
   social::SocialNetwork* network = engine().services().social;
   FBManager* fb = FindFBManager(engine());
   const json players = playerss;
+  if (network == nullptr) co_return;
   for (std::size_t i = static_cast<std::size_t>(loader); i < players.size(); i += kPictureLoaders) {
     const std::string id = players[i]["id"];
     auto picture = network->Picture(players[i]["picture"]["data"]["url"]);

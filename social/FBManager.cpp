@@ -115,7 +115,10 @@ void FBManager::LoginCompletion() {
   StartRoutine(LoadFirstName(id), "LoadFirstName");
   StartRoutine(LoadPicture(id), "LoadPicture");
   LoggedBefore = true;
-  engine().preferences().SetString(keys::kFbORappleID, id);
+  preferences::Preferences& stored = engine().preferences();
+  // Another account than the last one: the back end's player of the last one is not this one's.
+  if (stored.GetString(keys::kFbORappleID) != id) stored.DeleteKey(keys::kIdPlayer);
+  stored.SetString(keys::kFbORappleID, id);
   if (canvasManager != nullptr) canvasManager->SetLogged(true);
   GetFriends();
 }
@@ -163,6 +166,7 @@ std::string FBManager::KeepPicture(const std::string& name, const std::string& b
 }
 
 void FBManager::GetFriends() {
+  friendsLoaded = false;
   StartRoutine(LoadFriends(), "LoadFriends");
 }
 
@@ -170,6 +174,7 @@ engine::Routine FBManager::LoadFriends() {
   auto result = engine().services().social->Graph(
       "/me/friends?fields=id,name,picture.width(192).height(192)&limit=100");
   co_await engine::WaitUntil{[p = result.get()] { return p->done; }};
+  friendsLoaded = true;
   if (!result->error.empty()) {
     engine().log().Write(result->error);
     co_return;

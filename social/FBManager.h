@@ -36,6 +36,7 @@ class FBManager : public engine::Component {
   bool OnMenu = true;
   bool Multiplayer = false;
   bool connected = true;
+  bool friendsLoaded = false;  // the last friends query has been answered (or failed)
 
   static bool GetLogState(engine::Engine& engine);
   static std::string GetFBId(engine::Engine& engine);

@@ -48,6 +48,11 @@ std::shared_ptr<http::WebRequest> ScriptedHttp::Get(const std::string& url) {
   return Send(SentRequest{.method = "GET", .url = url});
 }
 
+std::shared_ptr<http::WebRequest> ScriptedHttp::GetWithHeaders(const std::string& url,
+                                                               const http::Headers& headers) {
+  return Send(SentRequest{.method = "GET", .url = url, .headers = headers});
+}
+
 std::shared_ptr<http::WebRequest> ScriptedHttp::PostForm(const std::string& url,
                                                          const http::FormFields& fields,
                                                          const http::Headers& headers) {

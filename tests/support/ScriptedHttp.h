@@ -47,6 +47,8 @@ class ScriptedHttp : public http::Http {
   void Clear() { sent_.clear(); }
 
   std::shared_ptr<http::WebRequest> Get(const std::string& url) override;
+  std::shared_ptr<http::WebRequest> GetWithHeaders(const std::string& url,
+                                                   const http::Headers& headers) override;
   std::shared_ptr<http::WebRequest> PostForm(const std::string& url, const http::FormFields& fields,
                                              const http::Headers& headers = {}) override;
   std::shared_ptr<http::WebRequest> Upload(const std::string& url, const http::FormFields& fields,

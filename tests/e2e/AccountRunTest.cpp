@@ -1,0 +1,79 @@
+// The scripted run's social sign-in and rewarded video, against a real tabuleiro-server.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <tuple>
+
+#include "tests/e2e/RunTabuleiro.h"
+#include "tests/support/ServerProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace tabuleiro::tests {
+namespace {
+
+using json = nlohmann::json;
+
+std::vector<json> Lines(const std::string& output) {
+  std::vector<json> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line, nullptr, false));
+  return lines;
+}
+
+class AccountRunTest : public ::testing::Test {
+ protected:
+  Outcome Play(const std::string& account, const std::string& extra = "", std::string folder = "") {
+    if (folder.empty()) folder = account;
+    return RunTabuleiro(
+        "play --headless --account " + account + " --data-dir " + (dir / folder).string() + " " + extra,
+        false, "export TABULEIRO_BACKEND_URL=" + server.Url("/"));
+  }
+
+  TempDir dir;
+  ServerProcess server{dir / "server"};
+};
+
+TEST_F(AccountRunTest, EachSeededAccountSeesItsFriendsWhoPlay) {
+  // cid signs in after ana on her device: a change of user, with its own player and friends.
+  const std::tuple<const char*, const char*, int, std::vector<std::string>> accounts[] = {
+      {"ana", "ana", 11, {"Bea Lopes"}}, {"cid", "ana", 12, {}}, {"bea", "bea", 13, {"Ana Tavares"}}};
+  for (const auto& [account, folder, player, friends] : accounts) {
+    const Outcome run = Play(account, "", folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json line = Lines(run.output).at(0);
+    EXPECT_EQ(line["account"], account);
+    EXPECT_EQ(line["IdPlayer"], player) << account;
+    std::vector<std::string> names;
+    for (const json& f : line["friends"]) {
+      names.push_back(f["name"]);
+      EXPECT_EQ(f["level"], "1");
+    }
+    EXPECT_EQ(names, friends) << account;
+  }
+  const Outcome nobody = Play("zed");
+  EXPECT_EQ(nobody.status, 1);
+  EXPECT_NE(nobody.output.find("sign-in as zed refused"), std::string::npos) << nobody.output;
+}
+
+TEST_F(AccountRunTest, OnlyAFinishedVideoPaysAHundredCoinsOnTheDeviceAndTheBackEndOnce) {
+  const std::pair<const char*, int> videos[] = {{"skipped", 500}, {"failed", 500}, {"finished", 600}};
+  for (const auto& [end, coins] : videos) {
+    const Outcome run = Play("ana", std::string("--watch-video ") + end);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json last = Lines(run.output).back();
+    EXPECT_EQ(last["video"], end);
+    EXPECT_EQ(last["Moeda"], coins) << end;
+  }
+  // The back end holds the same balance, and takes no reward on the game's word alone.
+  const std::string backend = "backend --data-dir " + (dir / "ana").string() + " ";
+  const Outcome forged = RunTabuleiro(backend + "UpdateMoeda player=11 valor=100", true,
+                                      "export TABULEIRO_BACKEND_URL=" + server.Url("/"));
+  EXPECT_NE(forged.output.find("409"), std::string::npos) << forged.output;
+  const Outcome balance = RunTabuleiro(backend + "RegisterUser nome=Ana playerfb=100001", true,
+                                       "export TABULEIRO_BACKEND_URL=" + server.Url("/"));
+  EXPECT_NE(balance.output.find("11_600"), std::string::npos) << balance.output;
+}
+
+}  // namespace
+}  // namespace tabuleiro::tests
