@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev libasio-dev libcpp-httplib-dev libboost-dev libssl-dev libpq-dev libhiredis-dev
-  libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev)
+  libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
+  xdg-utils)  # xdg-open: the social network's sign-in opens the system browser
 if [ "${1:-}" = "--test" ]; then
   # the terminal front end is tested inside tmux; the server on PostgreSQL, the relay on Redis too
   packages+=(tmux postgresql redis-server)

@@ -27,7 +27,8 @@ void SetPicture(engine::SceneObject* object, const std::string& picture) {
   if (object == nullptr) return;
   if (auto* image = object->GetComponent<engine::Image>()) {
     image->sprite = picture;
-    image->color = {1, 1, 1, 1};
+    // A picture is drawn as it is; without one the place keeps a plain colour.
+    image->color = picture.empty() ? engine::Color{0.45f, 0.36f, 0.28f, 1.0f} : engine::Color{1, 1, 1, 1};
   }
 }
 

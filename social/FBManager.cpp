@@ -158,9 +158,7 @@ engine::Routine FBManager::LoadPicture(std::string id) {
 std::string FBManager::KeepPicture(const std::string& name, const std::string& bytes) {
   files::DataFolder* folder = engine().services().dataFolder;
   if (folder == nullptr) return {};
-  const std::string file = "pictures/" + name + ".bmp";
-  std::error_code error;
-  std::filesystem::create_directories(folder->PathOf("pictures"), error);
+  const std::string file = "picture-" + name + ".bmp";
   if (!folder->WriteTextAtomically(file, bytes)) return {};
   return folder->PathOf(file).string();
 }
