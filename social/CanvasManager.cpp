@@ -117,20 +117,12 @@ void CanvasManager::putLevels(const std::string& levels) {
 }
 
 void CanvasManager::putOnlines(const std::string& onlines) {
-  putOnlines(answer::Split(onlines, '_'));
-}
-
-void CanvasManager::putOnlines(const std::vector<std::string>& onlines) {
+  const std::vector<std::string> states = answer::Split(onlines, '_');
   const std::vector<engine::SceneObject*> rows = FriendRows();
-  for (std::size_t i = 0; i + 1 < onlines.size() && i < rows.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < states.size() && i < rows.size(); ++i) {
     if (auto* dot = rows[i]->Child(1)->GetComponent<engine::Image>())
-      dot->color = onlines[i] == "0" ? kOffline : kOnline;
+      dot->color = states[i] == "0" ? kOffline : kOnline;
   }
-}
-
-void CanvasManager::ChangeLevelTipo() {
-  if (QueryManager* query = QueryManager::Of(engine()); query != nullptr && !idfbplayers.empty())
-    query->StartRoutine(query->GetLevels(idfbplayers), "GetLevels");
 }
 
 void CanvasManager::UpdateInfoPlayer() {
@@ -143,16 +135,6 @@ void CanvasManager::UpdateInfoPlayer() {
     SetPicture(PerfilPlayer->Child(0), fb->UserPhoto);
     engine().log().Write("Foto carregado");
   }
-}
-
-void CanvasManager::ShowMessage(const std::string& message) {
-  if (Pmessage == nullptr) return;
-  SetText(Pmessage->Child(1), message);
-  Pmessage->SetActive(true);
-}
-
-void CanvasManager::ShowSuccess() {
-  if (Psucesso != nullptr) Psucesso->SetActive(true);
 }
 
 }  // namespace tabuleiro

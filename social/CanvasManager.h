@@ -11,16 +11,13 @@
 namespace tabuleiro {
 
 // The menu's screens of the player's identity and friends: the buttons that depend on the social
-// login, the profile card, the list of friends who play (picture, online dot, name, level), the
-// message and success panels.
+// login, the profile card and the list of friends who play (picture, online dot, name, level).
 class CanvasManager : public engine::Component {
  public:
   static constexpr int kPictureLoaders = 5;
 
   std::vector<engine::SceneObject*> LoginButtons;   // shown only when logged out
   std::vector<engine::SceneObject*> LogoutButtons;  // shown only when logged in
-  engine::SceneObject* Psucesso = nullptr;
-  engine::SceneObject* Pmessage = nullptr;  // child 1 is its text
   // The list of friends who play; child 0 is the row template (hidden). A row's child 0 is the
   // picture, 1 the online dot, 3 the name, 4 the level.
   engine::SceneObject* panelParentPlayers = nullptr;
@@ -35,12 +32,8 @@ class CanvasManager : public engine::Component {
   void UsePlayersForChallenge(const nlohmann::json& players);
   void putLevels(const std::string& levels);
   void putOnlines(const std::string& onlines);
-  void putOnlines(const std::vector<std::string>& onlines);
-  void ChangeLevelTipo();
   // The profile card's name and, once the player's social picture exists, the picture.
   void UpdateInfoPlayer();
-  void ShowMessage(const std::string& message);
-  void ShowSuccess();
   // The friend rows, template excepted.
   std::vector<engine::SceneObject*> FriendRows() const;
 

@@ -205,24 +205,4 @@ engine::Routine FBManager::Logout() {
   if (QueryManager* query = QueryManager::Of(engine())) query->LoginAnonim();
 }
 
-void FBManager::InviteToInstall(const std::string& idfb) {
-  social::SocialNetwork* network = engine().services().social;
-  if (network == nullptr || !network->IsLoggedIn()) return;
-  auto result = network->AppRequest("Instale este jogo e jogue comigo", {idfb}, "", 50, "",
-                                    "Traga amigos para Jogarem contigo");
-  StartRoutine(
-      [](FBManager* self, std::shared_ptr<social::SocialResult> sent) -> engine::Routine {
-        co_await engine::WaitUntil{[p = sent.get()] { return p->done; }};
-        if (sent->Ok() && self->canvasManager != nullptr) self->canvasManager->ShowSuccess();
-      }(this, result),
-      "InviteToInstall");
-}
-
-void FBManager::ShareWin() {
-  social::SocialNetwork* network = engine().services().social;
-  QueryManager* query = QueryManager::Of(engine());
-  if (network == nullptr || query == nullptr) return;
-  network->FeedShare(query->host() + "Zuvani/nuvi/Share/indexwin.php", "", "", "", "");
-}
-
 }  // namespace tabuleiro

@@ -17,13 +17,12 @@ namespace tabuleiro {
 class CanvasManager;
 
 // Connects the player to the social network: the login and what it starts (the first name, the
-// picture, the back-end login with the account, the friends who play), the logout, invitations,
-// shares and the graph query of a picture. A player not logged in is logged in to the back end
-// anonymously under the nickname.
+// picture, the back-end login with the account, the friends who play), the logout and the graph
+// query of a picture. A player not logged in is logged in to the back end anonymously under the
+// nickname.
 class FBManager : public engine::Component {
  public:
   static inline const std::vector<std::string> readPermissions = {"public_profile", "user_friends"};
-  static inline const std::vector<std::string> publishPermissions = {"publish_actions"};
   // Graph answers of friends are refused past this many entries.
   static constexpr std::size_t kMaxFriends = 1000;
 
@@ -32,10 +31,7 @@ class FBManager : public engine::Component {
   static inline std::string namePlayer;
   std::string UserPhoto;  // the player's 192 x 192 picture: a file of the data folder, empty until loaded
   CanvasManager* canvasManager = nullptr;
-  engine::SceneObject* PanelInternet = nullptr;
   bool OnMenu = true;
-  bool Multiplayer = false;
-  bool connected = true;
   bool friendsLoaded = false;  // the last friends query has been answered (or failed)
 
   static bool GetLogState(engine::Engine& engine);
@@ -48,8 +44,6 @@ class FBManager : public engine::Component {
   void LoginToPlay();
   void LogoutClick();
   void GetFriends();
-  void InviteToInstall(const std::string& idfb);
-  void ShareWin();
   static std::string GetPictureQuery(const std::string& facebookID, std::optional<int> width,
                                      std::optional<int> height, const std::string& type, bool onlyURL);
   // Keeps a picture in the data folder and returns the file's path; empty when it cannot.

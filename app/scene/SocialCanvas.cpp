@@ -84,7 +84,6 @@ void AddSocialAndAds(SceneObject& root, MenuScene& scene) {
   auto& fb = fbObject.AddComponent<FBManager>();
   auto& screens = fbObject.AddComponent<CanvasManager>();
   fb.canvasManager = &screens;
-  fb.PanelInternet = scene.canvas.panelNoNetwork;
 
   SceneObject& friends = AddFriendsPanel(scene, canvas);
   SceneObject& video = AddVideoPanel(scene, canvas);
@@ -115,13 +114,17 @@ void AddSocialAndAds(SceneObject& root, MenuScene& scene) {
       &AddNamedButton(scene, profile, "ButtonAppleSignIn", {60, 720, 280, 80}, colour::kCream, "Apple")
            ->object();
 
-  query->hooks.putLevels = [&screens](const std::vector<std::string>& levels) {
+  // The back end's answers as the screens take them: each element followed by its separator.
+  auto joined = [](const std::vector<std::string>& items, char separator) {
     std::string text;
-    for (const std::string& level : levels) text += level + "-";
-    screens.putLevels(text);
+    for (const std::string& item : items) text += item + separator;
+    return text;
   };
-  query->hooks.putOnlines = [&screens](const std::vector<std::string>& states) {
-    screens.putOnlines(states);
+  query->hooks.putLevels = [&screens, joined](const std::vector<std::string>& levels) {
+    screens.putLevels(joined(levels, '-'));
+  };
+  query->hooks.putOnlines = [&screens, joined](const std::vector<std::string>& states) {
+    screens.putOnlines(joined(states, '_'));
   };
   query->hooks.socialLoggedIn = [&fb] { return FBManager::GetLogState(fb.engine()); };
   if (!query->hooks.updateInfoMainMenu)

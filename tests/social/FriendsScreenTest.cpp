@@ -40,6 +40,14 @@ TEST(CheckedFriendsTest, OnlyAListOfSoundEntriesIsTaken) {
   }
 }
 
+TEST(PictureQueryTest, ItemsFollowTheIdAndAMarkOnlyWhenThereAreAny) {
+  EXPECT_EQ(FBManager::GetPictureQuery("100001", 192, 192, "", false),
+            "/100001/picture?g&width=192&height=192");
+  EXPECT_EQ(FBManager::GetPictureQuery("7", 128, std::nullopt, "square", true),
+            "/7/picture?g&width=128&type=square&redirect=false");
+  EXPECT_EQ(FBManager::GetPictureQuery("7", std::nullopt, std::nullopt, "", false), "/7/picture");
+}
+
 class FriendsScreenTest : public EngineHarness {
  protected:
   void SetUp() override {
