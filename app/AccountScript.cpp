@@ -13,6 +13,7 @@
 #include "platform/preferences/Preferences.h"
 #include "social/CanvasManager.h"
 #include "social/FBManager.h"
+#include "social/FirebaseManager.h"
 
 namespace tabuleiro::app {
 
@@ -62,7 +63,9 @@ bool AccountScript::SignIn(const std::string& account) {
   preferences::Preferences& stored = engine.preferences();
   // The back-end login, the friends list, their levels and their online dots.
   StepUntil([&] { return stored.GetInt(keys::kIdPlayer) != 0 && fb->friendsLoaded; }, 10);
-  if (!screens->FriendRows().empty()) StepUntil([] { return false; }, 0.5);
+  // The cloud record the login writes, and the friends' levels and online dots.
+  if (FirebaseManager* cloud = FirebaseManager::instance) StepUntil([cloud] { return cloud->recordSent; }, 5);
+  StepUntil([] { return false; }, screens->FriendRows().empty() ? 0.2 : 0.5);
   Json friends = Json::array();
   for (engine::SceneObject* row : screens->FriendRows()) {
     auto* dot = row->Child(1)->GetComponent<engine::Image>();

@@ -52,12 +52,14 @@ GameSession::GameSession(const std::filesystem::path& dataDir, bool logToStandar
               BackendSettings::AsHost(BackendSettings::FromEnvironment().host) + "social/",
               device::OpenInBrowser, [this] { return engine_.time().realtime; }),
       ads_(http_, BackendSettings::AsHost(BackendSettings::FromEnvironment().host) + "ads/"),
+      cloud_(http_, BackendSettings::AsHost(BackendSettings::FromEnvironment().host) + "cloud/"),
       engine_({.preferences = &preferences_,
                .dataFolder = &folder_,
                .http = &http_,
                .multiplayer = &relay_,
                .social = &social_,
-               .ads = &ads_},
+               .ads = &ads_,
+               .cloud = &cloud_},
               randomSeed != 0 ? randomSeed : std::random_device{}()) {
   logFile_.Write(StartLine());
   engine_.log().SetSink([this](std::string_view line) { WriteLogLine(line); });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ads/StandInAds.h"
+#include "platform/cloud/StandInCloud.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/LogFile.h"
@@ -68,9 +69,11 @@ class GameSession {
   preferences::SqlitePreferences preferences_;
   http::CurlHttp http_;
   multiplayer::RelayClientFactory relay_;
-  // The social network and the ads service, as tabuleiro-server's stand-ins beside the back end.
+  // The social network, the ads and the cloud service, as tabuleiro-server's stand-ins beside the
+  // back end.
   social::StandInSocialNetwork social_;
   ads::StandInAds ads_;
+  cloud::StandInCloud cloud_;
   engine::Engine engine_;
 };
 

@@ -11,8 +11,8 @@ const char* const kServerUsage = R"(Usage: tabuleiro-server --data-dir DIR [OPTI
 The game's web back end: accounts, game-mode records, coins, challenges, presence, bots,
 rankings, news, the update check and uploaded pictures, over HTTP; and the multiplayer relay,
 over TCP, that carries online matches between two games. On the same HTTP address it stands in
-for the social network (/social/, its accounts in social.json of the data folder) and the ads
-service (/ads/).
+for the social network (/social/, its accounts in social.json of the data folder), the ads
+service (/ads/) and the cloud service (/cloud/, its data in cloud.json).
 
 Options:
   --data-dir DIR          where the data lives: the database backend.db (SQLite), uploaded

@@ -9,6 +9,7 @@
 #include "platform/preferences/Preferences.h"
 #include "platform/social/SocialNetwork.h"
 #include "social/CanvasManager.h"
+#include "social/FirebaseManager.h"
 
 namespace tabuleiro {
 
@@ -201,6 +202,13 @@ engine::Routine FBManager::Logout() {
   UserPhoto.clear();
   if (canvasManager != nullptr) canvasManager->SetLogged(false);
   engine().log().Write("Logged out of the social network");
+  // The cloud set-up starts again with a new push token; the anonymous login waits for the old
+  // token to be gone.
+  if (FirebaseManager* cloud = FirebaseManager::instance) {
+    cloud->RestartFirebase();
+    co_await engine::NextFrame{};
+    co_await engine::WaitUntil{[cloud] { return cloud->Checkdata(); }};
+  }
   co_await engine::NextFrame{};
   if (QueryManager* query = QueryManager::Of(engine())) query->LoginAnonim();
 }

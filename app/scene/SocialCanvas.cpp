@@ -4,11 +4,16 @@
 #include "app/scene/CanvasWidgets.h"
 #include "app/scene/MenuScene.h"
 #include "backend/QueryManager.h"
+#include "core/PreferenceKeys.h"
 #include "menu/ManagerMenu.h"
+#include "menu/ManagerMenuLanguage.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
+#include "platform/preferences/Preferences.h"
 #include "social/CanvasManager.h"
 #include "social/FBManager.h"
+#include "social/FirebaseManager.h"
 #include "social/LoginApple.h"
 
 namespace tabuleiro::scene {
@@ -108,6 +113,9 @@ void AddSocialAndAds(SceneObject& root, MenuScene& scene) {
   ads.videoPanel = &video;
   ads.offerButton = &scene.canvas.Named("ButtonVideo")->object();
 
+  auto& firebase = root.AddChild("FirebaseManager").AddComponent<FirebaseManager>();
+  query->hooks.cloudSetUp = [&firebase] { firebase.StartFirebase(); };
+
   SceneObject& appleObject = root.AddChild("LoginApple");
   auto& apple = appleObject.AddComponent<LoginApple>();
   apple.btnOn =
@@ -150,6 +158,12 @@ void AddSocialAndAds(SceneObject& root, MenuScene& scene) {
     });
   }
   on("ButtonFriendsClose", [&friends] { friends.SetActive(false); });
+  // The player's record in the cloud follows the language.
+  for (std::string_view language : ManagerMenuLanguage::kLanguages) {
+    on(("Button" + std::string(language)).c_str(), [&firebase] {
+      firebase.SetLanguageDB(std::to_string(firebase.engine().preferences().GetInt(keys::kIdPlayer)));
+    });
+  }
   on("ButtonSkipVideo", [&ads] { ads.SkipVideo(); });
   on("ButtonAppleSignIn", [&apple] { apple.SignInWithApple(); });
   // The profile shows the social account's name and picture over the nickname's.

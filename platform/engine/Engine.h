@@ -30,6 +30,9 @@ class SocialNetwork;
 namespace tabuleiro::ads {
 class Ads;
 }
+namespace tabuleiro::cloud {
+class Cloud;
+}
 namespace tabuleiro::multiplayer {
 class MultiplayerFactory;
 }
@@ -49,6 +52,7 @@ struct Services {
   multiplayer::MultiplayerFactory* multiplayer = nullptr;
   social::SocialNetwork* social = nullptr;  // the social network
   ads::Ads* ads = nullptr;                  // the advertising service
+  cloud::Cloud* cloud = nullptr;            // sign-in, realtime database and push
 };
 
 // Owns the current scene, the objects kept across loads, the clocks, the random generator, the

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ads/Ads.h"
+#include "platform/cloud/Cloud.h"
 #include "platform/engine/RigidBody.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Widgets.h"
@@ -131,6 +132,7 @@ void Engine::State::DeliverInput() {
   if (engine.services_.http) engine.services_.http->Poll();
   if (engine.services_.social) engine.services_.social->Poll();
   if (engine.services_.ads) engine.services_.ads->Poll();
+  if (engine.services_.cloud) engine.services_.cloud->Poll();
 
   // Events queued while these are delivered wait for the next frame. Entries are cleared, not
   // erased, when their object goes away, so indices stay valid.

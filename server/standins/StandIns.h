@@ -6,15 +6,18 @@
 #include <string>
 
 #include "server/standins/AdsStandIn.h"
+#include "server/standins/CloudStandIn.h"
 #include "server/standins/SocialStandIn.h"
 
 namespace tabuleiro::server {
 
 // The outside services the game talks to that tabuleiro-server stands in for, on the same HTTP
-// address as the back end: the social network below "/social/" and the ads service below "/ads/".
+// address as the back end: the social network below "/social/", the ads service below "/ads/" and
+// the cloud service below "/cloud/".
 class StandIns {
  public:
-  // The social network keeps its data in `dataDir`/social.json; the ads service reports watched
+  // The social network keeps its data in `dataDir`/social.json, the cloud service in cloud.json;
+  // the ads service reports watched
   // videos to `backEnd`, signed with `rewardKey`.
   StandIns(const std::filesystem::path& dataDir, std::function<std::int64_t()> clock, std::string rewardKey,
            AdsStandIn::BackEndCall backEnd);
@@ -24,10 +27,12 @@ class StandIns {
 
   SocialStandIn& social() { return social_; }
   AdsStandIn& ads() { return ads_; }
+  CloudStandIn& cloud() { return cloud_; }
 
  private:
   SocialStandIn social_;
   AdsStandIn ads_;
+  CloudStandIn cloud_;
 };
 
 }  // namespace tabuleiro::server

@@ -1,6 +1,7 @@
 // The scripted run's social sign-in and rewarded video, against a real tabuleiro-server.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <tuple>
@@ -50,6 +51,15 @@ TEST_F(AccountRunTest, EachSeededAccountSeesItsFriendsWhoPlay) {
       EXPECT_EQ(f["level"], "1");
     }
     EXPECT_EQ(names, friends) << account;
+  }
+  // Each login wrote the player's record in the cloud, for the push notices.
+  std::ifstream file(dir / "server" / "cloud.json");
+  const json cloud = json::parse(file);
+  for (const char* player : {"11", "12", "13"}) {
+    const json& record = cloud["db"]["users"][player];
+    EXPECT_EQ(record.value("device", ""), "ANDROID") << player;
+    EXPECT_EQ(record.value("token", "").size(), 64u) << player;
+    EXPECT_FALSE(record.value("language", "").empty()) << player;
   }
   const Outcome nobody = Play("zed");
   EXPECT_EQ(nobody.status, 1);

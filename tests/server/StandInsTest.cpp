@@ -193,3 +193,32 @@ TEST_F(StandInsTest, OnlyAFinishedVideoPaysAndOnlyOnce) {
 
 }  // namespace
 }  // namespace tabuleiro::tests
+
+namespace tabuleiro::tests {
+namespace {
+
+TEST_F(StandInsTest, ACloudRecordIsItsFirstWritersAndALanguageChangeTouchesOnlyTheLanguage) {
+  auto signIn = [this] {
+    return json::parse(Call("POST", "/cloud/auth/anonymous").body).value("idToken", "");
+  };
+  const std::string device = signIn(), other = signIn();
+  const std::string token =
+      json::parse(Call("POST", "/cloud/push/token", {}, device).body).value("token", "");
+  ASSERT_FALSE(token.empty());
+  const std::string record = R"({"token":")" + token + R"(","language":"English","device":"ANDROID"})";
+  EXPECT_EQ(Call("POST", "/cloud/db/users/11", {{"value", record}}, device).status, 200);
+  EXPECT_EQ(Call("POST", "/cloud/db/users/11/language", {{"value", "\"Kriolu\""}}, device).status, 200);
+  EXPECT_EQ(standIns->cloud().ValueAt("users/11"),
+            json::parse(R"({"token":")" + token + R"(","language":"Kriolu","device":"ANDROID"})"));
+  // Nobody else writes it, nor subscribes its token; the unsigned do nothing at all.
+  EXPECT_EQ(Call("POST", "/cloud/db/users/11/token", {{"value", "\"mine\""}}, other).status, 403);
+  EXPECT_EQ(Call("POST", "/cloud/push/subscribe", {{"token", token}, {"topic", "lost"}}, other).status, 404);
+  EXPECT_EQ(Call("POST", "/cloud/db/users/12", {{"value", "{}"}}).status, 401);
+  EXPECT_EQ(Call("POST", "/cloud/db/users/../x", {{"value", "{}"}}, device).status, 400);
+  EXPECT_EQ(standIns->cloud().ValueAt("users/11/token"), token);
+  EXPECT_EQ(Call("POST", "/cloud/push/subscribe", {{"token", token}, {"topic", "lost"}}, device).status, 200);
+  EXPECT_EQ(standIns->cloud().TopicsOf(token), std::set<std::string>{"lost"});
+}
+
+}  // namespace
+}  // namespace tabuleiro::tests

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace tabuleiro {
+
+// The player's record in the cloud service's database, so that the back end can reach the device
+// with push notices: the push registration token, the interface language and the kind of device.
+struct UserFirebase {
+  std::string token;
+  std::string language;
+  std::string device;
+  // {"token":..,"language":..,"device":..}, in that order.
+  std::string ToJson() const;
+};
+
+// Signs the device in to the cloud service anonymously, obtains its push token and writes the
+// player's record under "users"/"IdPlayer"; updates the language when the player changes it;
+// renews everything after a logout; subscribes the device to the topic "lost" when the game quits.
+class FirebaseManager : public engine::Component {
+ public:
+  static constexpr const char* kDevice = "ANDROID";
+  static constexpr const char* kLostTopic = "lost";
+  static inline FirebaseManager* instance = nullptr;  // the first that awoke
+
+  bool autenticado = false;
+  bool dataRead = true;     // the last token operation has finished
+  bool recordSent = false;  // the set-up sent the player's record
+  bool Checkdata() const { return dataRead; }
+
+  ~FirebaseManager() override;
+  void Awake() override;
+  void OnApplicationQuit() override;
+  void StartFirebase();
+  void RestartFirebase();
+  void SetLanguageDB(const std::string& id);
+  void UnSubscribeTopic(const std::string& topic);
+
+ private:
+  engine::Routine SetUp();
+  engine::Routine Renew();
+};
+
+}  // namespace tabuleiro
