@@ -91,8 +91,11 @@ int main(int argc, char** argv) {
   settings.clock = SecondsNow;
   // The ads stand-in's reports of watched videos are signed with a key of this run.
   settings.adRewardKey = RandomHex(32);
-  BackEnd backEnd(*database, settings);
   std::unique_ptr<StandIns> standIns;
+  settings.pushNotice = [&standIns](std::int64_t player, const std::string& title, const std::string& body) {
+    return standIns && standIns->cloud().Notify(player, title, body);
+  };
+  BackEnd backEnd(*database, settings);
   try {
     standIns =
         std::make_unique<StandIns>(options.dataDir, SecondsNow, settings.adRewardKey,

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/engine/Engine.h"
@@ -76,6 +77,51 @@ engine::Routine FirebaseManager::SetUp() {
   const UserFirebase user{token->result, stored.GetString(keys::kIdLanguage), kDevice};
   service->SetRawJson("users/" + std::to_string(stored.GetInt(keys::kIdPlayer)), user.ToJson());
   recordSent = true;
+  StopRoutine("WatchNotices");
+  StartRoutine(WatchNotices(), "WatchNotices");
+}
+
+engine::Routine FirebaseManager::WatchNotices() {
+  cloud::Cloud* service = engine().services().cloud;
+  while (true) {
+    co_await engine::WaitForSecondsRealtime{kNoticePeriod};
+    auto received = service->ReceiveNotices();
+    co_await engine::WaitUntil{[p = received.get()] { return p->done; }};
+    if (!received->faulted) ShowNotices(received->result);
+  }
+}
+
+void FirebaseManager::ShowNotices(const std::string& notices) {
+  const nlohmann::json list = nlohmann::json::parse(notices, nullptr, false);
+  if (!list.is_array()) return;
+  auto text = [](const nlohmann::json& notice, const char* key) {
+    return notice.contains(key) && notice[key].is_string() ? notice[key].get<std::string>() : std::string();
+  };
+  const std::string me = std::to_string(engine().preferences().GetInt(keys::kIdPlayer));
+  for (const nlohmann::json& notice : list) {
+    if (!notice.is_object()) continue;
+    if (const std::string player = text(notice, "player"); player != me) {
+      engine().log().Write("Push notice refused: it is for player " + player.substr(0, 20) + ", not " + me);
+      continue;
+    }
+    lastNotice = text(notice, "title") + ": " + text(notice, "body");
+    engine().log().Write("Push notice: " + lastNotice);
+  }
+}
+
+void FirebaseManager::ConvidarAmigoWithNotif(const std::string& id) {
+  QueryManager* query = QueryManager::Of(engine());
+  if (query == nullptr) return;
+  engine().log().Write("Enviando notificacao...");
+  query->StartRoutine(
+      query->PostToUrl(
+          query->host() + "Zuvani/nuvi/SendNotification.php?functionName=ChallengeNotification",
+          "ChallengeNotification",
+          {{"idPlayer", id}, {"nomePlayer", engine().preferences().GetString(keys::kCompleteName)}},
+          [this](const std::string& text) { engine().log().Write("Text: " + text); },
+          QueryManager::OnFailure::Ignore,
+          [this](const std::string& error) { engine().log().Write("Text error: " + error); }),
+      "ChallengeNotification");
 }
 
 engine::Routine FirebaseManager::Renew() {

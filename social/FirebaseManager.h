@@ -25,10 +25,12 @@ class FirebaseManager : public engine::Component {
   static constexpr const char* kDevice = "ANDROID";
   static constexpr const char* kLostTopic = "lost";
   static inline FirebaseManager* instance = nullptr;  // the first that awoke
+  static constexpr double kNoticePeriod = 2;          // seconds of real time between two looks
 
   bool autenticado = false;
   bool dataRead = true;     // the last token operation has finished
   bool recordSent = false;  // the set-up sent the player's record
+  std::string lastNotice;   // the last push notice shown, "title: body"
   bool Checkdata() const { return dataRead; }
 
   ~FirebaseManager() override;
@@ -38,10 +40,15 @@ class FirebaseManager : public engine::Component {
   void RestartFirebase();
   void SetLanguageDB(const std::string& id);
   void UnSubscribeTopic(const std::string& topic);
+  // Asks the back end to send the challenged player (its back-end id) a push notice.
+  void ConvidarAmigoWithNotif(const std::string& id);
+  // Shows the notices of a JSON list; a notice for another player than this device's is refused.
+  void ShowNotices(const std::string& notices);
 
  private:
   engine::Routine SetUp();
   engine::Routine Renew();
+  engine::Routine WatchNotices();
 };
 
 }  // namespace tabuleiro

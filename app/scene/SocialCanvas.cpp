@@ -115,6 +115,7 @@ void AddSocialAndAds(SceneObject& root, MenuScene& scene) {
 
   auto& firebase = root.AddChild("FirebaseManager").AddComponent<FirebaseManager>();
   query->hooks.cloudSetUp = [&firebase] { firebase.StartFirebase(); };
+  query->hooks.notifyChallenge = [&firebase](const std::string& id) { firebase.ConvidarAmigoWithNotif(id); };
 
   SceneObject& appleObject = root.AddChild("LoginApple");
   auto& apple = appleObject.AddComponent<LoginApple>();

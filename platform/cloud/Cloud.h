@@ -28,6 +28,9 @@ class Cloud {
   virtual std::shared_ptr<CloudTask> DeleteToken() = 0;
   virtual void Subscribe(const std::string& topic) = 0;
   virtual void Unsubscribe(const std::string& topic) = 0;
+  // The push notices that reached this device since it last asked: `result` is their JSON list of
+  // {"player","title","body"}.
+  virtual std::shared_ptr<CloudTask> ReceiveNotices() = 0;
   virtual void Poll() = 0;
 };
 

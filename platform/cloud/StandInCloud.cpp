@@ -76,6 +76,22 @@ std::shared_ptr<CloudTask> StandInCloud::DeleteToken() {
   return task;
 }
 
+std::shared_ptr<CloudTask> StandInCloud::ReceiveNotices() {
+  auto task = std::make_shared<CloudTask>();
+  pending_.Add(http_.PostForm(base_ + "push/receive", {{"token", pushToken_}}, Authorization()),
+               [task](const http::WebRequest& answer) {
+                 const json received = Answered(answer, *task);
+                 if (task->faulted) return;
+                 if (!received.contains("notices") || !received["notices"].is_array()) {
+                   task->faulted = true;
+                   task->error = "no notices in the answer";
+                   return;
+                 }
+                 task->result = received["notices"].dump();
+               });
+  return task;
+}
+
 void StandInCloud::Subscribe(const std::string& topic) {
   Send("push/subscribe", {{"token", pushToken_}, {"topic", topic}});
 }

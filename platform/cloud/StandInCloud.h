@@ -21,6 +21,7 @@ class StandInCloud final : public Cloud {
   std::shared_ptr<CloudTask> DeleteToken() override;
   void Subscribe(const std::string& topic) override;
   void Unsubscribe(const std::string& topic) override;
+  std::shared_ptr<CloudTask> ReceiveNotices() override;
   void Poll() override { pending_.Poll(); }
 
  private:

@@ -25,6 +25,7 @@ std::optional<Script> ScriptOf(std::string_view file) {
   if (file == "ranking.php") return Script::kRanking;
   if (file == "upload.php") return Script::kUpload;
   if (file == "AILearner.php") return Script::kLearner;
+  if (file == "SendNotification.php") return Script::kNotification;
   return std::nullopt;
 }
 
@@ -61,6 +62,7 @@ BackEnd::BackEnd(Database& database, ServiceSettings settings)
   AddPictureRequests(table_);
   AddChatRequests(table_);
   AddAdRewardRequests(table_);
+  AddNotificationRequests(table_);
 }
 
 bool BackEnd::OverLimit(const WebRequest& request, std::string_view name) {

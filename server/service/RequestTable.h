@@ -13,7 +13,7 @@
 namespace tabuleiro::server {
 
 // The scripts below the back-end host, and the bot and learning service under its own path.
-enum class Script { kRegistar, kDesafiar, kRanking, kUpload, kLearner };
+enum class Script { kRegistar, kDesafiar, kRanking, kUpload, kLearner, kNotification };
 
 using RequestHandler = std::function<WebAnswer(RequestContext&)>;
 
@@ -37,10 +37,11 @@ void AddAccountRequests(RequestTable& table);    // registration, login, presenc
 void AddRecordRequests(RequestTable& table);     // game-mode records, coins, games played
 void AddChallengeRequests(RequestTable& table);  // challenges and random matches
 void AddRankingRequests(RequestTable& table);
-void AddLearnerRequests(RequestTable& table);   // learning records and bots
-void AddPictureRequests(RequestTable& table);   // upload
-void AddChatRequests(RequestTable& table);      // chat phrase packs
-void AddAdRewardRequests(RequestTable& table);  // the ads service's word on a watched video
+void AddLearnerRequests(RequestTable& table);       // learning records and bots
+void AddPictureRequests(RequestTable& table);       // upload
+void AddChatRequests(RequestTable& table);          // chat phrase packs
+void AddAdRewardRequests(RequestTable& table);      // the ads service's word on a watched video
+void AddNotificationRequests(RequestTable& table);  // push notices of challenges
 
 // What the ads service signs when it reports a watched video.
 std::string AdRewardMessage(std::int64_t player, const std::string& view, const std::string& placement,

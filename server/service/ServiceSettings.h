@@ -20,6 +20,8 @@ struct ServiceSettings {
   double requestsPerAddress = 100;
   // The key the ads service signs its reports of watched videos with; empty: none is taken.
   std::string adRewardKey;
+  // Sends a push notice to the device of a player's cloud record; false when it has none.
+  std::function<bool(std::int64_t player, const std::string& title, const std::string& body)> pushNotice;
   // Seconds since the epoch; a setting so that tests can move time.
   std::function<std::int64_t()> clock;
 };

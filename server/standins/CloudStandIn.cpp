@@ -16,6 +16,7 @@ using json = nlohmann::json;
 
 constexpr std::size_t kMaxValueBytes = 16 * 1024;
 constexpr std::size_t kMaxDepth = 6;
+constexpr std::size_t kMaxWaitingNotices = 50;
 
 // The keys of a path, each of letters, digits, '-' and '_'; empty when the path is not one.
 std::vector<std::string> Keys(const std::string& path) {
@@ -78,6 +79,19 @@ json CloudStandIn::ValueAt(const std::string& path) const {
   return *at;
 }
 
+bool CloudStandIn::Notify(std::int64_t player, const std::string& title, const std::string& body) {
+  const json token = ValueAt("users/" + std::to_string(player) + "/token");
+  std::lock_guard lock(mutex_);
+  json& push = data_["push"];
+  if (!token.is_string() || !push.contains(token.get<std::string>())) return false;
+  json& inbox = push[token.get<std::string>()]["inbox"];
+  if (!inbox.is_array()) inbox = json::array();
+  inbox.push_back({{"player", std::to_string(player)}, {"title", title}, {"body", body}});
+  if (inbox.size() > kMaxWaitingNotices) inbox.erase(inbox.begin());
+  Save();
+  return true;
+}
+
 std::set<std::string> CloudStandIn::TopicsOf(const std::string& pushToken) const {
   std::lock_guard lock(mutex_);
   const json& push = data_["push"];
@@ -124,6 +138,13 @@ WebAnswer CloudStandIn::Handle(const WebRequest& request) {
       Save();
       return JsonAnswer(json{{"token", token}}.dump());
     }
+  } else if (request.path == "/cloud/push/receive") {
+    const std::string token = form->Field("token").value_or("");
+    if (!push.contains(token) || push[token]["uid"] != uid) return Refused(404, "no such token of yours");
+    json notices = push[token].contains("inbox") ? push[token]["inbox"] : json::array();
+    push[token]["inbox"] = json::array();
+    if (!notices.empty()) Save();
+    return JsonAnswer(json{{"notices", notices}}.dump());
   } else if (request.path == "/cloud/push/subscribe" || request.path == "/cloud/push/unsubscribe") {
     const std::string token = form->Field("token").value_or("");
     const std::string topic = form->Field("topic").value_or("");

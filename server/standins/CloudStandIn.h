@@ -27,6 +27,9 @@ class CloudStandIn {
 
   // The value at a path ("users/11/language"); null when there is none.
   nlohmann::json ValueAt(const std::string& path) const;
+  // Queues a notice for the device whose push token the record "users"/`player` holds; false when
+  // there is no such record or token. The device takes its notices with /cloud/push/receive.
+  bool Notify(std::int64_t player, const std::string& title, const std::string& body);
   // The topics a registration token is subscribed to.
   std::set<std::string> TopicsOf(const std::string& pushToken) const;
 

@@ -29,6 +29,15 @@ class StandInsTest : public BackEndFixture {
  protected:
   void SetUp() override {
     BackEndFixture::SetUp();
+    // The back end sends its push notices through the cloud stand-in.
+    server::ServiceSettings settings;
+    settings.dataDir = dir.Path();
+    settings.clock = [this] { return now; };
+    settings.adRewardKey = kRewardKey;
+    settings.pushNotice = [this](std::int64_t player, const std::string& title, const std::string& body) {
+      return standIns->cloud().Notify(player, title, body);
+    };
+    backEnd = std::make_unique<server::BackEnd>(*database, settings);
     standIns = std::make_unique<server::StandIns>(
         dir.Path(), [this] { return now; }, kRewardKey,
         [this](const server::WebRequest& request) { return backEnd->Handle(request); });
@@ -218,6 +227,40 @@ TEST_F(StandInsTest, ACloudRecordIsItsFirstWritersAndALanguageChangeTouchesOnlyT
   EXPECT_EQ(standIns->cloud().ValueAt("users/11/token"), token);
   EXPECT_EQ(Call("POST", "/cloud/push/subscribe", {{"token", token}, {"topic", "lost"}}, device).status, 200);
   EXPECT_EQ(standIns->cloud().TopicsOf(token), std::set<std::string>{"lost"});
+}
+
+TEST_F(StandInsTest, AChallengeNoticeReachesOnlyTheChallengedDeviceAndOnlyForAWaitingChallenge) {
+  Device ana = RegisterUser("Ana", "100001");  // player 11
+  Device bea = RegisterUser("Bea", "100002");  // player 12
+  const std::string cloudUser = json::parse(Call("POST", "/cloud/auth/anonymous").body).value("idToken", "");
+  const std::string push =
+      json::parse(Call("POST", "/cloud/push/token", {}, cloudUser).body).value("token", "");
+  ASSERT_EQ(
+      Call("POST", "/cloud/db/users/12",
+           {{"value", R"({"token":")" + push + R"(","language":"English","device":"ANDROID"})"}}, cloudUser)
+          .status,
+      200);
+  const Fields notice = {{"idPlayer", "12"}, {"nomePlayer", "Someone else"}};
+  const std::string script = "SendNotification.php?functionName=ChallengeNotification";
+  // No challenge waits yet: nothing is sent, by anyone.
+  EXPECT_EQ(Post(script, notice, ana.secret).status, 403);
+  ASSERT_EQ(Post("desafiar.php?functionName=InserirDesafio",
+                 {{"player", "11"}, {"aposta", "5"}, {"gmode", "1"}, {"guest", "100002"}}, ana.secret)
+                .body,
+            "12");
+  EXPECT_EQ(Post(script, notice, bea.secret).status, 403);
+  EXPECT_EQ(Post(script, notice).status, 403);
+  EXPECT_EQ(Post(script, notice, ana.secret).body, "sent");
+  const json received =
+      json::parse(Call("POST", "/cloud/push/receive", {{"token", push}}, cloudUser).body).at("notices");
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], json::parse(R"({"player":"12","title":"Desafio","body":"Ana desafia-te"})"));
+  // Taken once; and only by the device the token is of.
+  EXPECT_TRUE(json::parse(Call("POST", "/cloud/push/receive", {{"token", push}}, cloudUser).body)
+                  .at("notices")
+                  .empty());
+  const std::string stranger = json::parse(Call("POST", "/cloud/auth/anonymous").body).value("idToken", "");
+  EXPECT_EQ(Call("POST", "/cloud/push/receive", {{"token", push}}, stranger).status, 404);
 }
 
 }  // namespace
