@@ -23,12 +23,12 @@ void SetText(engine::SceneObject* object, const std::string& text) {
   if (auto* widget = object->GetComponentInChildren<engine::Text>()) widget->text = text;
 }
 
-void SetPicture(engine::SceneObject* object, const std::string& picture) {
+void SetPicture(engine::SceneObject* object, std::shared_ptr<const std::string> picture) {
   if (object == nullptr) return;
   if (auto* image = object->GetComponent<engine::Image>()) {
-    image->sprite = picture;
     // A picture is drawn as it is; without one the place keeps a plain colour.
-    image->color = picture.empty() ? engine::Color{0.45f, 0.36f, 0.28f, 1.0f} : engine::Color{1, 1, 1, 1};
+    image->color = picture ? engine::Color{1, 1, 1, 1} : engine::Color{0.45f, 0.36f, 0.28f, 1.0f};
+    image->picture = std::move(picture);
   }
 }
 
@@ -47,7 +47,7 @@ void CanvasManager::SetLogged(bool logged) {
   playerss = json::array();
   idfbplayers.clear();
   if (PerfilPlayer != nullptr) {
-    SetPicture(PerfilPlayer->Child(0), "");
+    SetPicture(PerfilPlayer->Child(0), nullptr);
     SetText(PerfilPlayer->Child(1), engine().preferences().GetString(keys::kP1Name));
   }
 }
@@ -83,7 +83,6 @@ void CanvasManager::UsePlayersForChallenge(const json& players) {
 
 engine::Routine CanvasManager::LoadPictures(int loader) {
   social::SocialNetwork* network = engine().services().social;
-  FBManager* fb = FindFBManager(engine());
   const json players = playerss;
   if (network == nullptr) co_return;
   for (std::size_t i = static_cast<std::size_t>(loader); i < players.size(); i += kPictureLoaders) {
@@ -95,8 +94,8 @@ engine::Routine CanvasManager::LoadPictures(int loader) {
       continue;
     }
     ++count;
-    if (engine::SceneObject* row = panelParentPlayers->FindDescendant(id); row != nullptr && fb != nullptr)
-      SetPicture(row->Child(0), fb->KeepPicture(id + "-192", picture->picture));
+    if (engine::SceneObject* row = panelParentPlayers->FindDescendant(id))
+      SetPicture(row->Child(0), std::make_shared<const std::string>(std::move(picture->picture)));
   }
   if (count == static_cast<int>(players.size()) && !todosnalista) {
     todosnalista = true;
@@ -106,7 +105,7 @@ engine::Routine CanvasManager::LoadPictures(int loader) {
 
 engine::Routine CanvasManager::WaitForOwnPicture() {
   FBManager* fb = FindFBManager(engine());
-  for (int trys = 0; trys < 6 && fb != nullptr && fb->UserPhoto.empty(); ++trys)
+  for (int trys = 0; trys < 6 && fb != nullptr && !fb->UserPhoto; ++trys)
     co_await engine::WaitForSeconds{0.3};
 }
 
@@ -131,7 +130,7 @@ void CanvasManager::UpdateInfoPlayer() {
   preferences::Preferences& stored = engine().preferences();
   SetText(PerfilPlayer->Child(1), stored.GetString(logged ? keys::kCompleteName : keys::kP1Name));
   FBManager* fb = FindFBManager(engine());
-  if (logged && fb != nullptr && !fb->UserPhoto.empty()) {
+  if (logged && fb != nullptr && fb->UserPhoto) {
     SetPicture(PerfilPlayer->Child(0), fb->UserPhoto);
     engine().log().Write("Foto carregado");
   }

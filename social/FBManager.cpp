@@ -1,11 +1,8 @@
 #include "social/FBManager.h"
 
-#include <fstream>
-
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "platform/engine/Engine.h"
-#include "platform/files/DataFolder.h"
 #include "platform/preferences/Preferences.h"
 #include "platform/social/SocialNetwork.h"
 #include "social/CanvasManager.h"
@@ -151,17 +148,9 @@ engine::Routine FBManager::LoadPicture(std::string id) {
   } else if (result->picture.empty()) {
     engine().log().Write("PlayerPictureCallback: No Texture returned");
   } else {
-    UserPhoto = KeepPicture(id + "-192", result->picture);
+    UserPhoto = std::make_shared<const std::string>(std::move(result->picture));
     if (canvasManager != nullptr) canvasManager->UpdateInfoPlayer();
   }
-}
-
-std::string FBManager::KeepPicture(const std::string& name, const std::string& bytes) {
-  files::DataFolder* folder = engine().services().dataFolder;
-  if (folder == nullptr) return {};
-  const std::string file = "picture-" + name + ".bmp";
-  if (!folder->WriteTextAtomically(file, bytes)) return {};
-  return folder->PathOf(file).string();
 }
 
 void FBManager::GetFriends() {
@@ -199,7 +188,7 @@ void FBManager::LogoutClick() {
 engine::Routine FBManager::Logout() {
   if (social::SocialNetwork* network = engine().services().social) network->LogOut();
   LoggedBefore = false;
-  UserPhoto.clear();
+  UserPhoto.reset();
   if (canvasManager != nullptr) canvasManager->SetLogged(false);
   engine().log().Write("Logged out of the social network");
   // The cloud set-up starts again with a new push token; the anonymous login waits for the old

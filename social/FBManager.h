@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ class FBManager : public engine::Component {
   std::string UserName;
   bool LoggedBefore = false;
   static inline std::string namePlayer;
-  std::string UserPhoto;  // the player's 192 x 192 picture: a file of the data folder, empty until loaded
+  std::shared_ptr<const std::string> UserPhoto;  // the player's 192 x 192 picture; null until loaded
   CanvasManager* canvasManager = nullptr;
   bool OnMenu = true;
   bool friendsLoaded = false;  // the last friends query has been answered (or failed)
@@ -46,8 +47,6 @@ class FBManager : public engine::Component {
   void GetFriends();
   static std::string GetPictureQuery(const std::string& facebookID, std::optional<int> width,
                                      std::optional<int> height, const std::string& type, bool onlyURL);
-  // Keeps a picture in the data folder and returns the file's path; empty when it cannot.
-  std::string KeepPicture(const std::string& name, const std::string& bytes);
 
   // The login completion, also for a login made elsewhere (a scripted run).
   void LoginCompletion();
