@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/http/UrlEscape.h"
 #include "platform/preferences/Preferences.h"
 
 namespace tabuleiro::social {
@@ -48,20 +49,6 @@ std::string QueryValue(const std::string& query, const std::string& name) {
     if (pair.starts_with(name + "=")) return pair.substr(name.size() + 1);
   }
   return {};
-}
-
-std::string UrlEscape(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-      out += escaped;
-    }
-  }
-  return out;
 }
 
 bool LooksLikePicture(const std::string& bytes) {
@@ -154,9 +141,9 @@ std::shared_ptr<SocialResult> StandInSocialNetwork::StartBrowserSignIn(
   signIn_->result = result;
   signIn_->deadline = clock_() + kSignInSeconds;
   const std::string url = base_ + "dialog/oauth?client_id=tabuleiro&response_type=code&redirect_uri=" +
-                          UrlEscape(signIn_->redirect.Address()) + "&state=" + signIn_->state +
+                          http::UrlEscape(signIn_->redirect.Address()) + "&state=" + signIn_->state +
                           "&code_challenge_method=S256&code_challenge=" + CodeChallenge(signIn_->verifier) +
-                          "&scope=" + UrlEscape(Joined(permissions, ','));
+                          "&scope=" + http::UrlEscape(Joined(permissions, ','));
   if (!browser_ || !browser_(url)) {
     result->error = "the browser could not be opened for the sign-in";
     result->done = true;

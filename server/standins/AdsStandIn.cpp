@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/http/UrlEscape.h"
 #include "server/net/Form.h"
 #include "server/service/Awards.h"
 #include "server/service/DeviceSecret.h"
@@ -127,8 +128,9 @@ bool AdsStandIn::ReportReward(const std::string& viewId, const View& view) {
   report.query = "functionName=AdReward";
   report.peer = "ads-stand-in";
   report.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
-  report.body = "player=" + player + "&view=" + UrlEscape(viewId) +
-                "&placement=" + UrlEscape(view.placement) + "&amount=" + amount + "&signature=" + signature;
+  report.body = "player=" + player + "&view=" + http::UrlEscape(viewId) +
+                "&placement=" + http::UrlEscape(view.placement) + "&amount=" + amount +
+                "&signature=" + signature;
   return backEnd_ && backEnd_(report).status == 200;
 }
 

@@ -1,11 +1,12 @@
 #include "server/standins/SocialStandIn.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/http/UrlEscape.h"
+#include "platform/social/StandInSocialNetwork.h"
 #include "server/net/Form.h"
 #include "server/service/DeviceSecret.h"
 #include "server/standins/AccountPicture.h"
@@ -20,20 +21,6 @@ using json = nlohmann::json;
 constexpr int kMaxPictureSide = 1024;
 constexpr int kMaxFriendsListed = 5000;
 const std::set<std::string> kKnownScopes = {"public_profile", "user_friends", "publish_actions"};
-
-// The PKCE proof of a verifier: base64url of its SHA-256, without padding.
-std::string ChallengeOf(std::string_view verifier) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(verifier.data(), verifier.size(), digest, &length, EVP_sha256(), nullptr);
-  unsigned char encoded[2 * EVP_MAX_MD_SIZE];
-  const int size = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
-  std::string text(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(size));
-  std::replace(text.begin(), text.end(), '+', '-');
-  std::replace(text.begin(), text.end(), '/', '_');
-  text.erase(std::remove(text.begin(), text.end(), '='), text.end());
-  return text;
-}
 
 bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -246,7 +233,7 @@ WebAnswer SocialStandIn::Grant(const WebRequest& request) {
   if (!LoopbackRedirect(redirect) || !account || scopes.empty() || Field(*form, "code_challenge").size() < 43)
     return HtmlPage("Sign-in refused", "<p>Unknown account or request.</p>", 400);
   const std::string separator = redirect.find('?') == std::string::npos ? "?" : "&";
-  const std::string state = "state=" + UrlEscape(Field(*form, "state"));
+  const std::string state = "state=" + http::UrlEscape(Field(*form, "state"));
   if (Field(*form, "allow") != "1") return SeeOther(redirect + separator + "error=access_denied&" + state);
   const std::string code = RandomHex(24);
   {
@@ -273,7 +260,7 @@ WebAnswer SocialStandIn::ExchangeCode(const WebRequest& request) {
   if (code.expires <= settings_.clock()) return GraphError(400, "the code has expired");
   if (Field(*form, "client_id") != settings_.clientId || Field(*form, "redirect_uri") != code.redirectUri)
     return GraphError(400, "the code was issued to another application");
-  if (!SameText(ChallengeOf(Field(*form, "code_verifier")), code.challenge))
+  if (!SameText(social::CodeChallenge(Field(*form, "code_verifier")), code.challenge))
     return GraphError(400, "the code verifier does not match");
   return IssueToken(code.accountId, code.scopes);
 }

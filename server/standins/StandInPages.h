@@ -9,8 +9,6 @@ namespace tabuleiro::server {
 
 // Text made safe to stand in HTML, inside elements and quoted attributes.
 std::string HtmlEscape(std::string_view text);
-// `%XX`-escapes everything but letters, digits and "-._~", for a query string.
-std::string UrlEscape(std::string_view text);
 // A small HTML page: the title and the body as given (escape what goes into it).
 WebAnswer HtmlPage(const std::string& title, const std::string& body, int status = 200);
 WebAnswer JsonAnswer(const std::string& json, int status = 200);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/http/UrlEscape.h"
 #include "server/service/DeviceSecret.h"
 #include "server/service/RequestTable.h"
 #include "server/service/Signature.h"
@@ -15,18 +16,7 @@ std::string UrlEncode(const Fields& fields) {
   std::string body;
   for (const auto& [name, value] : fields) {
     if (!body.empty()) body += '&';
-    for (const std::string* part : {&name, &value}) {
-      for (unsigned char c : *part) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-          body += static_cast<char>(c);
-        } else {
-          char escaped[4];
-          std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-          body += escaped;
-        }
-      }
-      if (part == &name) body += '=';
-    }
+    body += http::UrlEscape(name) + "=" + http::UrlEscape(value);
   }
   return body;
 }

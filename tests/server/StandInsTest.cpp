@@ -1,10 +1,10 @@
 // The social-network and ads stand-ins: the browser sign-in, the graph queries and their tokens,
 // and a video reward that only the ads service's own report pays.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/social/StandInSocialNetwork.h"
 #include "server/standins/StandIns.h"
 #include "tests/server/BackEndFixture.h"
 
@@ -12,18 +12,6 @@ namespace tabuleiro::tests {
 namespace {
 
 using json = nlohmann::json;
-
-std::string ChallengeOf(const std::string& verifier) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(verifier.data(), verifier.size(), digest, &length, EVP_sha256(), nullptr);
-  unsigned char encoded[128];
-  const int size = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
-  std::string text(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(size));
-  for (char& c : text) c = c == '+' ? '-' : c == '/' ? '_' : c;
-  while (!text.empty() && text.back() == '=') text.pop_back();
-  return text;
-}
 
 class StandInsTest : public BackEndFixture {
  protected:
@@ -98,7 +86,7 @@ TEST_F(StandInsTest, TheBrowserSignInHandsACodeToTheLoopbackAddressThatOnlyItsVe
   const std::string asked =
       "client_id=tabuleiro&response_type=code&scope=public_profile,user_friends&state=s1"
       "&code_challenge_method=S256&code_challenge=" +
-      ChallengeOf(verifier);
+      social::CodeChallenge(verifier);
   const std::string query = asked + "&redirect_uri=" + redirect;
   const server::WebAnswer login = Call("GET", "/social/dialog/oauth?" + query);
   ASSERT_EQ(login.status, 200);
@@ -108,7 +96,7 @@ TEST_F(StandInsTest, TheBrowserSignInHandsACodeToTheLoopbackAddressThatOnlyItsVe
 
   const Fields chosen = {{"redirect_uri", redirect},
                          {"state", "s1"},
-                         {"code_challenge", ChallengeOf(verifier)},
+                         {"code_challenge", social::CodeChallenge(verifier)},
                          {"scope", "public_profile,user_friends"},
                          {"account", "bea"}};
   EXPECT_EQ(Call("POST", "/social/dialog/consent", chosen).status, 200);
