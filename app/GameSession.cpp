@@ -9,6 +9,7 @@
 #include "app/scene/GameScene.h"
 #include "app/scene/MenuScene.h"
 #include "app/scene/MultiplayerScene.h"
+#include "app/scene/MultiplayerBotScene.h"
 #include "app/scene/ResumeOffer.h"
 #include "app/scene/SavedMatch.h"
 #include "app/scene/TrainingScene.h"
@@ -83,6 +84,7 @@ void RegisterScenes(engine::SceneRegistry& registry) {
   scene::RegisterGameScene(registry);
   scene::RegisterMenuScene(registry);
   scene::RegisterMultiplayerScene(registry);
+  scene::RegisterMultiplayerBotScene(registry);
   scene::RegisterTutorialScene(registry);
   scene::RegisterTrainingScene(registry);
 }

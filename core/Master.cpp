@@ -12,6 +12,7 @@
 #include "ingame/CanvasInGame.h"
 #include "ingame/ManagerInGame.h"
 #include "online/JogabilidadeOnline.h"
+#include "online/MultiplayerBot.h"
 #include "opponents/AiPiaMedio.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
@@ -276,6 +277,10 @@ void Master::DeceaseHealth() {
   }
   StopInvoke();
   engine().log().Write("Turn clock ran out for player " + std::to_string(vez));
+  if (multiBot) {
+    multiBot->TurnClockRanOut();
+    return;
+  }
   online::JogabilidadeOnline* online = _jogabilidadeOnline;
   if (!online) return;
   if (vez != 0) {

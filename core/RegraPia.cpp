@@ -13,6 +13,7 @@
 #include "ingame/CanvasInGame.h"
 #include "ingame/SoundInGame.h"
 #include "online/JogabilidadeOnline.h"
+#include "online/MultiplayerBot.h"
 #include "opponents/AiPiaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
@@ -125,6 +126,7 @@ Routine RegraPia::MoverPedras(int idCampo, int idPlayer) {
   engine().log().Write("Called Mover Pedras");
   Master::cloneArrayInicial();
   Master::VerifiCamposNotNull();
+  if (multiBot) multiBot->JogadaRecebida();
   if (!podeMover) co_return;
   // No pit to play (the computer found none): nothing moves and the turn stays.
   if (!ValidPit(idPlayer, idCampo) || Master::numOru[idPlayer][idCampo] == 0) {
@@ -202,8 +204,15 @@ Routine RegraPia::MoverPedras(int idCampo, int idPlayer) {
     // The turn change opened input a moment ago; a finished match takes no touch.
     Master::pdJogar = false;
     if (!Master::fim) Master::PontuacaoTotal();
-  } else if (Master::vsComputer && Master::vez == 1) {
-    StartRoutine(ComputerTurn(kComputerPause), kComputerRoutine);
+  } else if (Master::vsComputer) {
+    // A bot answers after a person's thinking time.
+    double pause = kComputerPause;
+    if (multiBot) {
+      multiBot->SwitchVez(Master::vez);
+      pause =
+          engine().random().Range(online::MultiplayerBot::kPiaPauseMin, online::MultiplayerBot::kPiaPauseMax);
+    }
+    if (Master::vez == 1) StartRoutine(ComputerTurn(pause), kComputerRoutine);
   }
   Master::cloneArrayInicial();
   Master::VerifiCamposNotNull();

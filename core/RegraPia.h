@@ -7,6 +7,9 @@
 namespace tabuleiro {
 
 class CanvasInGame;
+namespace online {
+class MultiplayerBot;
+}
 class ManagerMao;
 class OruManager;
 class PiaTutorial;
@@ -27,6 +30,7 @@ class RegraPia : public engine::Component {
   engine::Template pojo;                        // the pit marker of hints
   engine::SceneObject* Modalidades = nullptr;
   bool Multiplayer = false;  // the online match scene
+  online::MultiplayerBot* multiBot = nullptr;  // only in the bot match scene
 
   // --- Class-wide state.
   static engine::SceneObject* ModalidadeStatic;

@@ -14,6 +14,7 @@
 #include "ingame/CanvasInGame.h"
 #include "ingame/SoundInGame.h"
 #include "online/JogabilidadeOnline.h"
+#include "online/MultiplayerBot.h"
 #include "opponents/AiSecaMedio.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
@@ -143,6 +144,12 @@ Routine RegraSeca::MoverPedras(int idCampo, int idPlayer) {
     recorder->Played(idPlayer, idCampo + 6 * idPlayer);
   fogfals = false;
   Master::sivez = idPlayer;
+  if (multiBot) {
+    // Against a bot every move, either side's, comes after a network's delay.
+    multiBot->JogadaRecebida();
+    co_await WaitForSeconds{engine().random().Range(online::MultiplayerBot::kSecaPauseMin,
+                                                    online::MultiplayerBot::kSecaPauseMax)};
+  }
   // The simulation starts from the live board, which the scratch board equals between moves.
   Master::cloneArrayInicial();
   SiMoverPedras(idCampo, idPlayer);
@@ -186,6 +193,7 @@ Routine RegraSeca::MoverPedras(int idCampo, int idPlayer) {
     JaPerdeu(Master::vez);
     VerificaLoop();
   }
+  if (multiBot) multiBot->SwitchVez(Master::vez);
   if (Master::vsComputer && !tutorial) StartRoutine(WaitPlayAI(), kComputerRoutine);
 }
 

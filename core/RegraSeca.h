@@ -10,6 +10,9 @@
 namespace tabuleiro {
 
 class CanvasInGame;
+namespace online {
+class MultiplayerBot;
+}
 class ManagerMao;
 class OruManager;
 class SecaTutorial;
@@ -34,6 +37,7 @@ class RegraSeca : public engine::Component {
   engine::Template pojo;                          // the pit marker of hints
   bool Multiplayer = false;
   engine::SceneObject* Modalidades = nullptr;
+  online::MultiplayerBot* multiBot = nullptr;  // only in the bot match scene
 
   // --- Class-wide state.
   static engine::SceneObject* panelfogofals;

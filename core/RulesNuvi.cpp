@@ -14,6 +14,7 @@
 #include "ingame/ManagerLanguageInGame.h"
 #include "ingame/SoundInGame.h"
 #include "online/JogabilidadeOnline.h"
+#include "online/MultiplayerBot.h"
 #include "opponents/AINuvi.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -149,6 +150,7 @@ Routine RulesNuvi::PlayCoroutine(int indeceCasa) {
   ++Master::iteracoes;
   animando = true;
   Master::pdJogar = false;
+  if (multiBot) multiBot->JogadaRecebida();
   const int mover = Master::vez;
   const NuviOwnership ownership(conquista);
   NuviLiveMove move(valores, boardSeeds, seeds, ownership, mover, indeceCasa);
@@ -202,6 +204,8 @@ Routine RulesNuvi::PlayCoroutine(int indeceCasa) {
       Master::DefinirVezPia();
     }
     if (script) script->AfterMove(mover, again);
+    // Against a bot the match controller runs online: the turn, again or not, opens through it.
+    if (multiBot) multiBot->SwitchVez(Master::vez);
   }
   animando = false;
 }
@@ -288,6 +292,7 @@ Routine RulesNuvi::NextRound() {
   if (Multiplayer) {
     if (auto* online = online::JogabilidadeOnline::Of(engine())) online->SwitchVez(Master::vez);
   }
+  if (multiBot) multiBot->SwitchVez(Master::vez);
   if (Master::vez == 1 && Master::vsComputer) StartRoutine(WaitToPlay(), "WaitToPlay");
   if (script) script->NewRound(round);
 }

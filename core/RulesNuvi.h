@@ -15,6 +15,9 @@ class SceneObject;
 namespace tabuleiro {
 
 class CanvasInGame;
+namespace online {
+class MultiplayerBot;
+}
 class ManagerLanguageInGame;
 class ManagerMao;
 class NuviTutorial;
@@ -43,7 +46,8 @@ class RulesNuvi : public engine::Component {
   engine::Text* roundText = nullptr;           // the banner's text
   ManagerLanguageInGame* offlineLanguage = nullptr;
   bool Multiplayer = false;
-  engine::Template pojo;  // the tutorial's pit marker
+  engine::Template pojo;                       // the tutorial's pit marker
+  online::MultiplayerBot* multiBot = nullptr;  // only in the bot match scene
 
   // --- Match state.
   NuviBoard valores{};         // seeds per ring index

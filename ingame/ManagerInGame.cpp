@@ -220,14 +220,15 @@ void ManagerInGame::InfoPlayersOffline() {
   prefs.SetString(keys::kCompleteName, name);
   const Picture foto1 = photoNoUser;
 
-  // Player 1.
+  // Player 1; online, a bot's match included, the online parts say who it is.
   Picture foto2;
+  const bool offline = !Master::multiplayerstatic;
   const int numPlayer = ReadStoredInt(engine(), keys::kNumPlayer, stored::kOpponent);
-  if (numPlayer == 0 || ReadStoredInt(engine(), keys::kTutorial, stored::kTutorial) != 0) {
+  if (offline && (numPlayer == 0 || ReadStoredInt(engine(), keys::kTutorial, stored::kTutorial) != 0)) {
     foto2 = photoMrNuvi;
     prefs.SetString(keys::kNameAdvers, kMrNuvi);
     prefs.SetInt(keys::kLevelAdversario, ReadStoredInt(engine(), keys::kGLevel, stored::kLevel) + 1);
-  } else if (numPlayer == 1) {
+  } else if (offline && numPlayer == 1) {
     foto2 = photoNoUser;
     prefs.SetString(keys::kNameAdvers, kPlayerTwo);
     prefs.SetInt(keys::kLevelAdversario, 1);
