@@ -1,5 +1,6 @@
 #include "online/ConnectionUI.h"
 
+#include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "online/ConnectionHolder.h"
 #include "platform/engine/Engine.h"
@@ -12,6 +13,11 @@ using namespace multiplayer;
 bool ConnectionUI::Random = false;
 
 namespace {
+
+constexpr const char* kSearchRoutine = "SearchForBetterMatch";
+constexpr const char* kSimulateRoutine = "YieldtoSimulateMultiplayer";
+constexpr int kSimulateMin = 4, kSimulateMax = 11;  // whole game seconds before a bot is asked for
+constexpr double kBeforeBotScene = 3;               // game seconds the bot shows before its match
 
 // Room names and searches use the variant's word.
 std::string VariantWord(int tipoJogo, const char* other) {
@@ -267,7 +273,7 @@ engine::Routine ConnectionUI::LoadMatch() {
 void ConnectionUI::GetRoom() {
   saiudala = false;
   StartRoutine(SearchForBetterMatch(VariantWord(engine().preferences().GetInt("tipoJogo"), "mancala")),
-               "SearchForBetterMatch");
+               kSearchRoutine);
 }
 
 engine::Routine ConnectionUI::SearchForBetterMatch(std::string tipo) {
@@ -315,7 +321,43 @@ engine::Routine ConnectionUI::Reconnect(std::string nomesala) {
 }
 
 void ConnectionUI::StopWaiting() {
+  // A bot on its way stays away too.
+  StopRoutine(kSimulateRoutine);
   SairdaSala();
+}
+
+bool ConnectionUI::WaitingAlone() const {
+  return IsRunning(kSearchRoutine) && !playing && !saiudala;
+}
+
+bool ConnectionUI::Simulating() const {
+  return IsRunning(kSimulateRoutine);
+}
+
+void ConnectionUI::CallSimulate() {
+  if (!Simulating()) StartRoutine(YieldtoSimulateMultiplayer(), kSimulateRoutine);
+}
+
+engine::Routine ConnectionUI::YieldtoSimulateMultiplayer() {
+  co_await engine::WaitForSeconds{
+      static_cast<double>(engine().random().Range(kSimulateMin, kSimulateMax + 1))};
+  // A person came, or the player left meanwhile.
+  if (playing || saiudala) co_return;
+  if (!QueryScript) {
+    engine().log().Write("ConnectionUI: no back-end client to ask for a bot");
+    co_return;
+  }
+  preferences::Preferences& prefs = engine().preferences();
+  prefs.SetInt(keys::kNumPlayer, 0);
+  // A request that fails stores nothing: the name of an earlier opponent must not pass for a bot.
+  prefs.SetString(keys::kNameAdvers, "");
+  co_await QueryScript->GetBotData();
+  if (prefs.GetString(keys::kNameAdvers).empty() || playing || saiudala) co_return;
+  idfb = prefs.GetString(keys::kIdFBAdversario);
+  // No social-network picture can be fetched on this platform; the waiting screen keeps its own.
+  SairdaSala();
+  co_await engine::WaitForSeconds{kBeforeBotScene};
+  engine().LoadScene("MultiplayerBot");
 }
 
 void ConnectionUI::SairdaSala() {

@@ -7,16 +7,20 @@
 #include "platform/engine/Routine.h"
 #include "platform/multiplayer/Multiplayer.h"
 
-namespace tabuleiro::engine {
+namespace tabuleiro {
+class QueryManager;
+namespace engine {
 class SceneObject;
 }
+}  // namespace tabuleiro
 
 namespace tabuleiro::online {
 
 // Takes the player from the menu's online choice to an online match: connects to the relay, logs
 // in, creates or joins a two-player room named after level and variant, searches a widening
 // window of levels for a waiting partner, trades the players' data and who moves first through
-// user variables, and loads "Multiplayer".
+// user variables, and loads "Multiplayer". When nobody comes it can hand the player to a bot, in
+// "MultiplayerBot".
 class ConnectionUI : public engine::Component {
  public:
   std::string Host = "127.0.0.1";  // a setting
@@ -34,6 +38,7 @@ class ConnectionUI : public engine::Component {
   bool playing = false;
   std::string idfb;
   bool saiudala = false;
+  QueryManager* QueryScript = nullptr;
 
   void Update() override;
   void OnApplicationQuit() override;
@@ -43,6 +48,13 @@ class ConnectionUI : public engine::Component {
   void OnLoginButtonClick(const std::string& nomesala, const std::string& userName);
   void StopWaiting();
   void SairdaSala();
+  // Hands a player who waits alone to a bot once one is free.
+  void CallSimulate();
+  engine::Routine YieldtoSimulateMultiplayer();
+  // Waiting alone in a random search: the bot fallback may start.
+  bool WaitingAlone() const;
+  // The bot fallback is under way.
+  bool Simulating() const;
   void GetRoom();
   engine::Routine SearchForBetterMatch(std::string tipo);
   bool EnterRandomRoom(const std::string& nameGameMode);
