@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/scene/CanvasWidgets.h"
+#include "app/scene/MatchChatPanel.h"
 #include "app/scene/OnlineTurnClock.h"
 #include "core/Master.h"
 #include "core/RegraPia.h"
@@ -72,6 +73,7 @@ MultiplayerBotScene BuildMultiplayerBotScene(engine::Engine& engine, engine::Sce
   RunOnline(scene.game);
   scene.bot = &root.AddChild(online::MultiplayerBot::kObjectName).AddComponent<online::MultiplayerBot>();
   WireBot(scene);
+  scene.chat = &AddMatchChat(scene.game, false);
   return scene;
 }
 

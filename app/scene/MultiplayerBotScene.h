@@ -3,12 +3,13 @@
 #include "app/scene/GameScene.h"
 
 namespace tabuleiro::online {
+class MatchChat;
 class MultiplayerBot;
-}
+}  // namespace tabuleiro::online
 
 // The bot match scene "MultiplayerBot": the game scene of GameScene.h with its match controller
 // running as online (the turn clocks shown, the result paying out the stake) and the bot on
-// "MultiplayerBot", wired into the rules and the clock. There is no hint, as online; the result
+// "MultiplayerBot", wired into the rules and the clock, and the chat. There is no hint, as online; the result
 // screen's restart plays the same bot again, and the pause menu has no restart.
 namespace tabuleiro::scene {
 
@@ -18,6 +19,7 @@ struct MultiplayerBotScene {
   GameScene game;
   online::MultiplayerBot* bot = nullptr;
   engine::SceneObject* waitingText = nullptr;  // "WaitingText"
+  online::MatchChat* chat = nullptr;
 };
 
 MultiplayerBotScene BuildMultiplayerBotScene(engine::Engine& engine, engine::SceneObject& root);

@@ -15,6 +15,7 @@
 #include "core/RulesNuvi.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/PanelLayout.h"
+#include "online/MatchChat.h"
 #include "online/MultiplayerBot.h"
 #include "opponents/AINuvi.h"
 #include "platform/engine/Engine.h"
@@ -249,6 +250,29 @@ TEST(MultiplayerBot, LongAbsenceLosesTheMatch) {
   EXPECT_EQ(Master::somaPlayer1, 18);
   EXPECT_EQ(Master::somaPlayer2, 30);
   EXPECT_EQ(match.prefs.GetInt(keys::kMoeda), kCoins - kStake);
+}
+
+}  // namespace
+}  // namespace tabuleiro::tests
+
+namespace tabuleiro::tests {
+namespace {
+
+// Against a bot a phrase chosen shows at once in this player's bubble, and nobody answers.
+TEST(MultiplayerBot, AChatPhraseShowsAtOnce) {
+  BotMatch match(0);
+  match.Click(match.engine->Find("ButtonChat")->GetComponent<engine::Button>());
+  match.engine->Step(kFrame);
+  ASSERT_TRUE(Shown(match.engine->Find("PanelChat")));
+  match.Click(match.engine->Find("ButtonPhrase8")->GetComponent<engine::Button>());
+  match.engine->Step(kFrame);
+  EXPECT_FALSE(Shown(match.engine->Find("PanelChat")));
+  const engine::SceneObject* mine = match.scene.chat->bubbles[0];
+  ASSERT_TRUE(Shown(mine));
+  EXPECT_EQ(mine->FindDescendant("Text")->GetComponent<engine::Text>()->text, "Good game!");
+  match.engine->RunFor(online::MatchChat::kBubbleSeconds + 0.1, kFrame);
+  EXPECT_FALSE(Shown(mine));
+  EXPECT_FALSE(Shown(match.scene.chat->bubbles[1]));
 }
 
 }  // namespace
