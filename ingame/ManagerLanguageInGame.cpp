@@ -1,5 +1,6 @@
 #include "ingame/ManagerLanguageInGame.h"
 
+#include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
 #include "ingame/PanelLayout.h"
@@ -59,11 +60,13 @@ void ManagerLanguageInGame::ChangePauseMenuLanguage() {
   SetPartText(panelPauseMenu, "LevelLabel", Text("YourLevel"));
   SetPartText(panelPauseMenu, "PointsLabel", Text("PointsToNextLevel"));
   // Against the computer its card's badge is the computer's level; two on one device, each
-  // player's own.
+  // player's own; online (against a bot too, who must pass for a person) the opponent's.
   const bool computer = ReadStoredInt(engine(), keys::kNumPlayer, stored::kOpponent) == 0 ||
                         ReadStoredInt(engine(), keys::kTutorial, stored::kTutorial) != 0;
   SetText(levelCaptions[0], Text("YourLevel"));
-  SetText(levelCaptions[1], Text(computer ? "ComputerLevel" : "YourLevel"));
+  SetText(levelCaptions[1], Text(Master::multiplayerstatic ? "OpponentLevel"
+                                 : computer                ? "ComputerLevel"
+                                                           : "YourLevel"));
   SetPartText(panelPauseMenu, panel::kButtonResume, Text("Resume"));
   SetPartText(panelPauseMenu, panel::kButtonRestart, Text("Restart"));
   SetPartText(panelPauseMenu, panel::kButtonExit, Text("Exit"));

@@ -133,7 +133,8 @@ void MoveMarks::Refuse(int ring, bool wasOpen, double now) {
   // In Nuvi a pit belongs to whoever conquered it, elsewhere to its row's player.
   const int owner = variant == 2 ? (RulesNuvi::pertenceplayer(ring) ? 0 : 1) : ring / 6;
   std::string_view why;
-  if (!wasOpen && Master::vsComputer && Master::vez == 1) {
+  // A bot online must pass for a person, so it is never called the computer.
+  if (!wasOpen && Master::vsComputer && !Master::multiplayerstatic && Master::vez == 1) {
     why = "RefusedComputerPlaying";
   } else if (!wasOpen) {
     why = "RefusedMoveUnderWay";
