@@ -7,13 +7,13 @@
 namespace tabuleiro {
 
 class CanvasInGame;
-namespace online {
-class MultiplayerBot;
-}
 class ManagerMao;
 class OruManager;
 class PiaTutorial;
 class SoundInGame;
+namespace online {
+class MultiplayerBot;
+}
 
 // The rules of Pia, on the holder of the rules components ("Modalidades"): validating a touched
 // pit (with the feeding rule), playing the move on the live board while the hand carries the seeds

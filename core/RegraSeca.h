@@ -10,13 +10,13 @@
 namespace tabuleiro {
 
 class CanvasInGame;
-namespace online {
-class MultiplayerBot;
-}
 class ManagerMao;
 class OruManager;
 class SecaTutorial;
 class SoundInGame;
+namespace online {
+class MultiplayerBot;
+}
 
 // The rules of Seca, on the holder of the rules components ("Modalidades"): validating a touched
 // pit, playing the move on the live board while the hand carries the seeds, captures, false fire,

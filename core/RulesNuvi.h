@@ -15,14 +15,14 @@ class SceneObject;
 namespace tabuleiro {
 
 class CanvasInGame;
-namespace online {
-class MultiplayerBot;
-}
 class ManagerLanguageInGame;
 class ManagerMao;
 class NuviTutorial;
 class OruManager;
 class SoundInGame;
+namespace online {
+class MultiplayerBot;
+}
 
 // The rules of Nuvi, on the holder of the rules components ("Modalidades"): a match of rounds on
 // the rules' own board in ring order, with pit ownership shared out between rounds, captures of

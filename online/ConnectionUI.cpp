@@ -343,10 +343,8 @@ engine::Routine ConnectionUI::YieldtoSimulateMultiplayer() {
       static_cast<double>(engine().random().Range(kSimulateMin, kSimulateMax + 1))};
   // A person came, or the player left meanwhile.
   if (playing || saiudala) co_return;
-  if (!QueryScript) {
-    engine().log().Write("ConnectionUI: no back-end client to ask for a bot");
-    co_return;
-  }
+  if (!QueryScript) QueryScript = QueryManager::Of(engine());
+  if (!QueryScript) co_return;
   preferences::Preferences& prefs = engine().preferences();
   prefs.SetInt(keys::kNumPlayer, 0);
   // A request that fails stores nothing: the name of an earlier opponent must not pass for a bot.

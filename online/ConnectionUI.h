@@ -38,7 +38,7 @@ class ConnectionUI : public engine::Component {
   bool playing = false;
   std::string idfb;
   bool saiudala = false;
-  QueryManager* QueryScript = nullptr;
+  QueryManager* QueryScript = nullptr;  // when not set, the one on "QueryObject"
 
   void Update() override;
   void OnApplicationQuit() override;

@@ -32,7 +32,6 @@ class BotFallbackTest : public ::testing::Test {
     engine.scenes().Register("Menu", [this](engine::Engine& e, engine::SceneObject&) {
       query = &e.CreateObject("QueryObject").AddComponent<QueryManager>();
       ui = &e.CreateObject("ConnectionUI").AddComponent<ConnectionUI>();
-      ui->QueryScript = query;
       engine::SceneObject& shown = e.CreateObject("Countdown");
       countdown = &shown.AddComponent<BotCountdown>();
       countdown->connection = ui;
