@@ -200,6 +200,13 @@ TEST_P(WholeBotMatch, IsPlayedToTheResultAndSettledAsOnline) {
   const int t0 = Master::somaPlayer1, t1 = Master::somaPlayer2;
   const int expected = kCoins - kStake + (t0 > t1 ? 2 * kStake : t0 == t1 ? kStake : 0);
   EXPECT_EQ(match.prefs.GetInt(keys::kMoeda), expected) << t0 << " to " << t1;
+  // The back end hears of the stake and of what the result paid back.
+  std::vector<std::string> coinChanges;
+  for (const SentRequest& sent : match.http.SentNamed("UpdateMoeda"))
+    coinChanges.push_back(sent.Field("valor"));
+  std::vector<std::string> expectedChanges = {"-10"};
+  if (t0 >= t1) expectedChanges.push_back(t0 > t1 ? "20" : "10");
+  EXPECT_EQ(coinChanges, expectedChanges);
 
   // The rematch plays the same bot again, with the first mover drawn at the start, and takes no
   // new stake.
