@@ -76,7 +76,11 @@ void MultiplayerBot::ShowOpponentDetails(bool shown) {
 
 void MultiplayerBot::Update() {
   // The bot is free again as soon as its match is over, so that another player may meet it.
-  if (botBusy_ && ResultShown(Canvas())) SetBotBusy(false);
+  if (ResultShown(Canvas())) FreeBot();
+}
+
+void MultiplayerBot::FreeBot() {
+  if (botBusy_) SetBotBusy(false);
 }
 
 Routine MultiplayerBot::FirstTurn() {

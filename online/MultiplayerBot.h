@@ -69,6 +69,8 @@ class MultiplayerBot : public engine::Component {
 
   // The bot is marked busy on the back end (after its details showed, until the match ended).
   bool botBusy() const { return botBusy_; }
+  // The bot is free again for others: the match is over, or this player leaves it.
+  void FreeBot();
 
  private:
   engine::Routine FirstTurn();

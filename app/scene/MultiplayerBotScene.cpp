@@ -63,6 +63,8 @@ void WireBot(MultiplayerBotScene& scene) {
     restart->SetActive(false);
   for (SceneObject* result : {game.canvas.panelWin, game.canvas.panelLose, game.canvas.panelDraw})
     Replace(ButtonIn(result, panel::kButtonRestart), game.world.soundInGame, [&bot] { bot.RestartGame(); });
+  // Leaving in the middle frees the bot as well, while the scene is still there to tell the back end.
+  if (game.canvas.confirmExit.yes) game.canvas.confirmExit.yes->AddListener([&bot] { bot.FreeBot(); });
 }
 
 }  // namespace

@@ -222,6 +222,29 @@ TEST_P(WholeBotMatch, IsPlayedToTheResultAndSettledAsOnline) {
   EXPECT_EQ(Master::numPedras[0] + Master::numPedras[1], 0);
   EXPECT_EQ(match.prefs.GetInt(keys::kMoeda), expected);
   EXPECT_EQ(match.BusyCalls(), (std::vector<int>{1, 0, 1}));
+  ASSERT_TRUE(match.engine->RunUntil(
+      [&] {
+        match.PlayerStep(random);
+        return match.ResultShown();
+      },
+      3000, kFrame));
+  match.engine->Step(kFrame);
+  EXPECT_EQ(match.BusyCalls(), (std::vector<int>{1, 0, 1, 0}));
+}
+
+// Leaving a match in the middle frees the bot too.
+TEST(MultiplayerBot, LeavingTheMatchFreesTheBot) {
+  BotMatch match(1);
+  match.engine->RunFor(MultiplayerBot::kDetailsMax + 1, kFrame);
+  ASSERT_EQ(match.BusyCalls(), std::vector<int>{1});
+  match.Click(match.engine->Find("ButtonPause")->GetComponent<engine::Button>());
+  match.engine->Step(kFrame);
+  match.Click(
+      match.canvas().panelPauseMenu->FindDescendant(panel::kButtonExit)->GetComponent<engine::Button>());
+  match.engine->Step(kFrame);
+  match.Click(match.canvas().confirmExit.yes);
+  match.engine->Step(kFrame);
+  EXPECT_EQ(match.BusyCalls(), (std::vector<int>{1, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, WholeBotMatch, ::testing::Values(0, 1, 2), [](const auto& variant) {
