@@ -8,8 +8,8 @@
 
 #include "app/scene/GameScene.h"
 #include "app/scene/MenuScene.h"
-#include "app/scene/MultiplayerScene.h"
 #include "app/scene/MultiplayerBotScene.h"
+#include "app/scene/MultiplayerScene.h"
 #include "app/scene/ResumeOffer.h"
 #include "app/scene/SavedMatch.h"
 #include "app/scene/TrainingScene.h"

@@ -22,7 +22,7 @@ class ManagerInGame;
 namespace online {
 class JogabilidadeOnline;
 class MultiplayerBot;
-}
+}  // namespace online
 
 // The match controller of a game scene, on "Manager": the board, whose turn it is, whether a
 // touch on a pit is taken, the end flags, the scratch board for simulations and searches, the
@@ -64,7 +64,7 @@ class Master : public engine::Component {
   engine::SceneObject* queryObject = nullptr;
   engine::SceneObject* Modalidades = nullptr;
   online::JogabilidadeOnline* _jogabilidadeOnline = nullptr;  // the online match, for the turn clock
-  online::MultiplayerBot* multiBot = nullptr;  // the bot match, for the turn clock
+  online::MultiplayerBot* multiBot = nullptr;                 // the bot match, for the turn clock
   bool multiplayer = false;
   std::array<engine::Image*, 2> bar{};  // turn-clock bars of player 0 and player 1
   // Clock units of a turn: a tick takes 0.1 every 0.015 s, so 15 lasts 2.25 s; the online scene

@@ -29,7 +29,7 @@ class RegraPia : public engine::Component {
   engine::SceneObject* CanvasObject = nullptr;  // holds CanvasInGame
   engine::Template pojo;                        // the pit marker of hints
   engine::SceneObject* Modalidades = nullptr;
-  bool Multiplayer = false;  // the online match scene
+  bool Multiplayer = false;                    // the online match scene
   online::MultiplayerBot* multiBot = nullptr;  // only in the bot match scene
 
   // --- Class-wide state.

@@ -34,7 +34,9 @@ class Pump : public engine::Component {
 
 // One game that finds its opponent from the menu and then sits in a match scene with the chat.
 struct Game {
-  Game(int id, const std::string& language, int relayPort) {
+  Game(const ServerProcess& server, const std::string& name, const std::string& language) {
+    const ServerProcess::Player player = server.RegisterAnonim("phone-" + name, name);
+    const int relayPort = server.RelayPort();
     engine.scenes().Register("Menu", [this, relayPort](engine::Engine& e, engine::SceneObject&) {
       ui = &e.CreateObject("ConnectionUI").AddComponent<ConnectionUI>();
       ui->TcpPort = relayPort;
@@ -55,7 +57,8 @@ struct Game {
     engine.LoadScene("Menu");
     preferences.SetInt(keys::kTipoJogo, 1);
     preferences.SetInt("level1", 3);
-    preferences.SetInt(keys::kIdPlayer, id);
+    preferences.SetInt(keys::kIdPlayer, player.id);
+    preferences.SetString(keys::kDeviceSecret, player.secret);
     preferences.SetString(keys::kIdLanguage, language);
   }
 
@@ -90,8 +93,8 @@ bool StepUntil(Game& a, Game& b, const std::function<bool()>& done, int frames) 
 TEST(ChatRelayTest, APhraseIsShownOnBothSidesEachInItsLanguage) {
   TempDir dir;
   ServerProcess server(dir.Path());
-  Game ana(100, "English", server.RelayPort());
-  Game bia(200, "Portugues", server.RelayPort());
+  Game ana(server, "Ana", "English");
+  Game bia(server, "Bia", "Portugues");
   ana.ui->OnLoginButton(true);
   bia.ui->OnLoginButton(true);
   ASSERT_TRUE(StepUntil(
