@@ -5,7 +5,7 @@
 
 #include "app/scene/CanvasWidgets.h"
 #include "app/scene/MatchChatPanel.h"
-#include "app/scene/OnlineTurnClock.h"
+#include "app/scene/OnlineScene.h"
 #include "core/Master.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
@@ -23,19 +23,6 @@ namespace tabuleiro::scene {
 namespace {
 
 using engine::SceneObject;
-
-engine::Button* ButtonIn(SceneObject* holder, std::string_view name) {
-  SceneObject* object = holder ? holder->FindDescendant(name) : nullptr;
-  return object ? object->GetComponent<engine::Button>() : nullptr;
-}
-
-// What a button of the game scene does is replaced; its touch sound stays first.
-void Replace(engine::Button* button, SoundInGame* sound, std::function<void()> handler) {
-  if (!button) return;
-  button->onClick.clear();
-  if (sound) button->AddListener([sound] { sound->PlayMusicTouch(); });
-  button->AddListener(std::move(handler));
-}
 
 void WireBot(MultiplayerBotScene& scene) {
   GameScene& game = scene.game;
@@ -62,7 +49,7 @@ void WireBot(MultiplayerBotScene& scene) {
   if (SceneObject* restart = game.canvas.panelPauseMenu->FindDescendant(panel::kButtonRestart))
     restart->SetActive(false);
   for (SceneObject* result : {game.canvas.panelWin, game.canvas.panelLose, game.canvas.panelDraw})
-    Replace(ButtonIn(result, panel::kButtonRestart), game.world.soundInGame, [&bot] { bot.RestartGame(); });
+    Rewire(ButtonIn(result, panel::kButtonRestart), game.world.soundInGame, [&bot] { bot.RestartGame(); });
   // Leaving in the middle frees the bot as well, while the scene is still there to tell the back end.
   if (game.canvas.confirmExit.yes) game.canvas.confirmExit.yes->AddListener([&bot] { bot.FreeBot(); });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/scene/CanvasWidgets.h"
+#include "app/scene/MatchChatPanel.h"
 #include "core/Master.h"
 #include "core/RegraPia.h"
 #include "core/RegraSeca.h"
@@ -74,29 +75,12 @@ OnlinePanel AddOnlinePanel(SceneObject& canvas, OnlineTexts& texts, std::string 
   return built;
 }
 
-// Replaces what a button of the game scene does, keeping its touch sound.
-void Rewire(engine::Button* button, SoundInGame* sound, std::function<void()> handler) {
-  if (!button) return;
-  button->onClick.clear();
-  if (sound) button->AddListener([sound] { sound->PlayMusicTouch(); });
-  button->AddListener(std::move(handler));
-}
-
-engine::Button* ButtonIn(SceneObject* holder, std::string_view name) {
-  SceneObject* object = holder ? holder->FindDescendant(name) : nullptr;
-  return object ? object->GetComponent<engine::Button>() : nullptr;
-}
-
 void SetOnline(GameScene& game, JogabilidadeOnline& online) {
-  game.master->multiplayer = true;
-  game.master->maxHealth = kOnlineTurnClock;
+  RunOnline(game);
   game.master->_jogabilidadeOnline = &online;
   game.regraSeca->Multiplayer = true;
   game.regraPia->Multiplayer = true;
   game.rulesNuvi->Multiplayer = true;
-  // The turn clocks run online.
-  for (engine::Image* bar : game.canvas.bar)
-    if (bar && bar->object().parent()) bar->object().parent()->SetActive(true);
 }
 
 void WireOnline(MultiplayerScene& scene, OnlineTexts& texts) {
@@ -173,6 +157,7 @@ MultiplayerScene BuildMultiplayerScene(engine::Engine& engine, engine::SceneObje
   texts.language = scene.game.canvas.managerLanguageInGame;
   SetOnline(scene.game, *scene.online);
   WireOnline(scene, texts);
+  AddMatchChat(scene.game, true);
   return scene;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/scene/GameScene.h"
+#include "app/scene/OnlineScene.h"
 
 namespace tabuleiro::online {
 class JogabilidadeOnline;
@@ -14,9 +15,6 @@ class JogabilidadeOnline;
 namespace tabuleiro::scene {
 
 inline constexpr const char* kMultiplayerSceneName = "Multiplayer";
-// Turn-clock units of an online turn: 200 units at 0.1 every 0.015 s are 30 s (60 s for a player
-// with a single pit to play).
-inline constexpr float kOnlineTurnClock = 200;
 
 struct MultiplayerScene {
   GameScene game;

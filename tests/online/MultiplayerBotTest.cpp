@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/scene/MultiplayerBotScene.h"
-#include "app/scene/OnlineTurnClock.h"
+#include "app/scene/OnlineScene.h"
 #include "core/ManagerPiece.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
