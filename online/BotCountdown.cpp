@@ -14,12 +14,12 @@ void BotCountdown::Update() {
   if (!connection) return;
   if (!connection->Simulating()) {
     if (!connection->WaitingAlone()) {
-      left_ = kSeconds;
+      left_ = seconds;
       SetShown(text ? &text->object() : nullptr, false);
       return;
     }
     // A fallback that found nobody free counts again from the full time.
-    if (left_ <= 0) left_ = kSeconds;
+    if (left_ <= 0) left_ = seconds;
     left_ -= engine().time().unscaledDeltaTime;
     if (left_ > 0) {
       std::string shown = lookup ? lookup("BotCountdown") : std::string("{0}");

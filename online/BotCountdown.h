@@ -20,8 +20,9 @@ class ConnectionUI;
 // found no free bot lets it count again.
 class BotCountdown : public engine::Component {
  public:
-  static constexpr double kSeconds = 20;  // real seconds
+  static constexpr double kSeconds = 20;  // real seconds, unless the scene sets another length
 
+  double seconds = kSeconds;
   ConnectionUI* connection = nullptr;
   engine::Text* text = nullptr;  // on an object of its own, hidden while nothing is counted
   // The text of a key in the player's language ("BotCountdown" with {0} for the seconds,
@@ -36,7 +37,7 @@ class BotCountdown : public engine::Component {
  private:
   void Show(const std::string& shown);
 
-  double left_ = kSeconds;
+  double left_ = -1;  // not counting yet
 };
 
 }  // namespace tabuleiro::online

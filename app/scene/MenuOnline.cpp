@@ -6,6 +6,8 @@
 #include "core/PreferenceKeys.h"
 #include "menu/LocalizedText.h"
 #include "menu/ManagerMenu.h"
+#include "menu/ManagerMenuLanguage.h"
+#include "online/BotCountdown.h"
 #include "online/ConnectionUI.h"
 #include "online/RelayAddress.h"
 #include "platform/engine/Engine.h"
@@ -99,8 +101,15 @@ online::ConnectionUI& AddOnlineMenu(engine::Engine& engine, SceneObject& root, M
   SceneObject& picture = ui::AddImage(player, "Foto", {150, 30, 160, 160}, colour::kAvatar, 80);
   SceneObject& badge = ui::AddImage(picture, "Level", {112, 112, 56, 56}, colour::kGold, 28);
   ui::AddText(badge, "Text", {0, 0, 56, 56}, "1", 32, colour::kCard, true);
-  // The fallback to another kind of opponent shows its countdown here.
-  ui::AddGroup(waiting, "Countdown");
+  // Nobody yet: the countdown to a bot.
+  SceneObject& countdownHolder = ui::AddGroup(waiting, "Countdown");
+  auto& countdown = countdownHolder.AddComponent<online::BotCountdown>();
+  countdown.text = ui::AddText(countdownHolder, "Text", {0, 482, 1600, 48}, "", 36, colour::kCream)
+                       .GetComponent<engine::Text>();
+  countdown.text->object().SetActive(false);
+  countdown.lookup = [&language = *scene.managerMenuLanguage](std::string_view key) {
+    return language.Text(key);
+  };
   button(waiting, "ButtonCancelSearch", {650, 540, 300, 96}, colour::kBrown, "", "Cancel")
       ->AddListener([&menu] { menu.CancelWaiting(); });
 
@@ -126,6 +135,7 @@ online::ConnectionUI& AddOnlineMenu(engine::Engine& engine, SceneObject& root, M
   connection.Host = relay.host;
   connection.TcpPort = relay.port;
   connection.scroll = &player;
+  countdown.connection = &connection;
   menu.startRandomSearch = [&connection] { connection.OnLoginButton(true); };
   menu.stopSearch = [&connection] { connection.StopWaiting(); };
   return connection;

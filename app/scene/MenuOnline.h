@@ -9,7 +9,7 @@ class ConnectionUI;
 }
 
 // The menu's online play (menu 0): the variant, the stake, the opponent (a friend or anyone),
-// the waiting screen with its search, the cancel and a place left for the fallback countdown,
+// the waiting screen with its search, the cancel and the countdown to a bot,
 // the too-few-coins panel, and the bar that repeats the last online choice; the relay connection
 // ConnectionUI on "ConnectionUI".
 namespace tabuleiro::scene {
