@@ -57,8 +57,11 @@ MenuScript::Path MenuScript::Parse(std::string_view text) {
   if (items.size() == 2 && items[0] == "online") {
     const int v = variant(1);
     const std::string stake = "ButtonBet" + std::to_string(scene::kStakes.front());
-    return {
-        {{"ButtonPlayOnline"}, {kOnlineVariantButtons[v]}, {stake}, {"ButtonVsRandom"}}, "Multiplayer", v};
+    return {{{"ButtonPlayOnline"}, {kOnlineVariantButtons[v]}, {stake}, {"ButtonVsRandom"}},
+            "Multiplayer",
+            v,
+            false,
+            "MultiplayerBot"};
   }
   if (items.empty() || items[0] != "offline") throw UsageError(kUsage);
   // The repeat bar shows one of its two play buttons, by the last choice's number of players.
@@ -82,7 +85,8 @@ bool MenuScript::Run(const Path& path) {
   for (const std::vector<std::string>& press : path.presses)
     if (!Press(press)) return false;
   const double deadline = engine_.time().realtime + sceneWait_;
-  while (engine_.sceneName() != path.scene) {
+  while (engine_.sceneName() != path.scene &&
+         (path.otherScene.empty() || engine_.sceneName() != path.otherScene)) {
     if (engine_.time().realtime > deadline) {
       out_ << Json{{"error", "the scene " + path.scene + " did not load"}}.dump() << '\n';
       return false;
@@ -90,7 +94,7 @@ bool MenuScript::Run(const Path& path) {
     StepFrame();
   }
   StepFrame();  // the scene's components start
-  out_ << Json{{"scene", path.scene}}.dump() << '\n';
+  out_ << Json{{"scene", engine_.sceneName()}}.dump() << '\n';
   return true;
 }
 

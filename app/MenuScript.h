@@ -28,8 +28,9 @@ class MenuScript {
     // Each press names the button, or the buttons of which the one shown is pressed.
     std::vector<std::vector<std::string>> presses;
     std::string scene;
-    int variant = -1;     // the variant chosen on the way; -1 when the path repeats the last choice
-    bool resume = false;  // answers the offer of a kept match (the run keeps matches as the game does)
+    int variant = -1;        // the variant chosen on the way; -1 when the path repeats the last choice
+    bool resume = false;     // answers the offer of a kept match (the run keeps matches as the game does)
+    std::string otherScene;  // a scene the path may end in instead (a bot's match for online)
   };
   static Path Parse(std::string_view text);
 

@@ -8,8 +8,10 @@
 #include "app/MenuScript.h"
 #include "app/NuviScriptedMatch.h"
 #include "app/ScriptedMatch.h"
+#include "app/scene/MultiplayerBotScene.h"
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
+#include "online/BotCountdown.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
 
@@ -63,12 +65,17 @@ bool Register(engine::Engine& engine, std::ostream& out) {
 }  // namespace
 
 int RunOnlineMatch(GameSession& session, int variant, const std::vector<std::string>& taps,
-                   std::ostream& out) {
+                   std::optional<double> botAfter, std::ostream& out) {
   engine::Engine& engine = session.engine();
   if (!Register(engine, out)) return 1;
   // A scripted match is watched by no one: its animations take no time.
   engine.preferences().SetInt(keys::kAnimationSpeed, kInstantAnimations);
   engine.LoadScene("Menu");
+  engine.Step(kFrame);
+  if (auto* countdown = engine.FindComponent<online::BotCountdown>()) {
+    countdown->seconds = botAfter.value_or(0);
+    countdown->SetEnabled(botAfter.has_value());
+  }
   MenuScript menu(engine, out);
   menu.PaceInRealTime();
   if (!menu.Run(MenuScript::Parse(variant == 0   ? "online,pia"
@@ -76,13 +83,15 @@ int RunOnlineMatch(GameSession& session, int variant, const std::vector<std::str
                                                  : "online,seca")))
     return 1;
   int status = 0;
+  // A bot plays on this device: its match need not wait for anyone's real time.
+  const bool paced = engine.sceneName() != scene::kMultiplayerBotSceneName;
   if (variant == 2) {
     NuviScriptedMatch match(engine, out);
-    match.PaceInRealTime();
+    if (paced) match.PaceInRealTime();
     status = match.Play(taps);
   } else {
     ScriptedMatch match(engine, out);
-    match.PaceInRealTime();
+    if (paced) match.PaceInRealTime();
     status = match.Play(taps);
   }
   StepFor(engine, kLinger);

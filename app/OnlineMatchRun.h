@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@ class GameSession;
 // this player's turns and reports as an offline scripted run does, each move from this side.
 // 0 when the run went as scripted, 1 when it could not register, find a match or the game
 // stopped answering.
+// `botAfter` is how long the waiting screen counts down before a bot takes the seat; none waits
+// for a person only.
 int RunOnlineMatch(GameSession& session, int variant, const std::vector<std::string>& taps,
-                   std::ostream& out);
+                   std::optional<double> botAfter, std::ostream& out);
 
 }  // namespace tabuleiro::app

@@ -17,6 +17,7 @@
 #include "backend/BackendSettings.h"
 #include "core/Master.h"
 #include "core/PreferenceKeys.h"
+#include "online/BotCountdown.h"
 #include "online/RelayAddress.h"
 #include "platform/preferences/Preferences.h"
 
@@ -60,7 +61,9 @@ waits for another player, and plays its taps on its own turns, in real time and 
 animations. It prints the same lines as offline from its own side (it is player 0, the near row):
 two such runs against one tabuleiro-server print mirror images of one match. A repeated position
 is put to the opponent ({"panel":"repetition","answer":"ask to end"}), and the opponent's request to
-end one is agreed to ({"panel":"repetition request","answer":"agree"}).
+end one is agreed to ({"panel":"repetition request","answer":"agree"}). When nobody comes, the
+waiting screen's countdown hands the run to a bot of the back end ({"scene":"MultiplayerBot"}), and
+the bot's match is played and printed the same way, without waiting in real time.
 
 Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects are named. A tap
 waits until the game takes touches again, also while the computer thinks and moves. One --seed and
@@ -100,8 +103,8 @@ Options:
   --relay HOST:PORT       the multiplayer relay (default TABULEIRO_RELAY, else 127.0.0.1:9933)
   --backend URL           the web back end (default TABULEIRO_BACKEND_URL, else
                           http://127.0.0.1:8080/)
-  --no-bot                wait for a person only, never for another kind of opponent (the only
-                          way this version plays)
+  --no-bot                wait for a person only, never for a bot
+  --bot-after SECONDS     how long the waiting screen counts down before a bot (default 20)
   --headless              accepted for clarity: the run never opens a window
   --verbose               copy the debug log to standard error
   --help                  print this help
@@ -130,6 +133,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   std::optional<std::string> relay, backend;
   std::optional<std::string> account;
   std::optional<AccountScript::Video> video;
+  std::optional<double> botAfter = online::BotCountdown::kSeconds;
   while (!reader.Done()) {
     std::string argument = reader.Next();
     if (argument == "--help" || argument == "-h") {
@@ -163,7 +167,9 @@ int RunPlayCommand(std::vector<std::string> arguments) {
       if (backend->rfind("http://", 0) != 0 && backend->rfind("https://", 0) != 0)
         throw UsageError("--backend must be an http:// or https:// address, not '" + *backend + "'");
     } else if (argument == "--no-bot") {
-      // A person is all this version waits for.
+      botAfter.reset();
+    } else if (argument == "--bot-after") {
+      botAfter = ParseIntList("--bot-after", reader.Value(argument), 1, 3600).front();
     } else if (argument != "--headless") {
       ArgumentReader::Unknown(argument);
     }
@@ -185,7 +191,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     if (backend) ::setenv(BackendSettings::kHostVariable, backend->c_str(), 1);
     if (relay) ::setenv(online::RelayAddress::kVariable, relay->c_str(), 1);
     GameSession session(options.dataDir, options.verbose, options.seed);
-    return RunOnlineMatch(session, options.choice.variant, *taps, std::cout);
+    return RunOnlineMatch(session, options.choice.variant, *taps, botAfter, std::cout);
   }
   const bool tutorial = menu && menu->scene == "Tutorial";
   const bool staysInMenu = menu && menu->scene == "Menu";

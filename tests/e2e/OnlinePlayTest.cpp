@@ -140,6 +140,34 @@ TEST(OnlinePlayTest, APlayerWhoLeavesMidMatchLosesItOnTheOtherDevice) {
   EXPECT_EQ(stayed["totals"], Json::parse("[30,18]"));
 }
 
+// Alone on the server, the run is handed to a bot once the waiting screen has counted down: the
+// bot's match is played and printed like an online one, and its stake settled on the back end.
+TEST(OnlinePlayTest, NobodyComingTheRunPlaysABot) {
+  TempDir serverDir;
+  ServerProcess server(serverDir.Path());
+  Side side;
+  side.run = std::make_unique<BackgroundRun>(
+      std::vector<std::string>{"play", "--headless", "--online", "--variant", "seca", "--relay",
+                               "127.0.0.1:" + std::to_string(server.RelayPort()), "--backend", server.Url(),
+                               "--bot-after", "1", "--taps", Taps(), "--data-dir", side.dir.Path().string()},
+      side.dir.Path() / "out.txt");
+  const Outcome outcome = side.run->Wait();
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  side.lines = Lines(outcome.output);
+  ASSERT_EQ(Of(side.lines, "scene").size(), 1u);
+  EXPECT_EQ(Of(side.lines, "scene")[0]["scene"], "MultiplayerBot");
+  EXPECT_FALSE(Of(side.lines, "move").empty());
+  const Json result = side.lines.back()["result"];
+  ASSERT_TRUE(result.is_object()) << side.lines.back();
+  const std::string panel = result["panel"];
+  const int stake = 50, starting = 500;
+  const int expected = starting - stake + (panel == "win" ? 2 * stake : panel == "draw" ? stake : 0);
+  const Outcome login = RunTabuleiro("backend --flow login --data-dir " + side.dir.Path().string(), false,
+                                     "export TABULEIRO_BACKEND_URL=" + server.Url());
+  EXPECT_NE(login.output.find("Moeda " + std::to_string(expected) + "\n"), std::string::npos)
+      << panel << ": " << login.output;
+}
+
 TEST(OnlinePlayTest, BadOnlineArgumentsGetAMessageAndStatusTwo) {
   TempDir dir;
   const std::string data = " --data-dir " + dir.Path().string();
@@ -147,7 +175,8 @@ TEST(OnlinePlayTest, BadOnlineArgumentsGetAMessageAndStatusTwo) {
        {"play --online --taps 0-1 --relay nohost", "play --online --taps 0-1 --relay 127.0.0.1:0",
         "play --online --taps 0-1 --relay 127.0.0.1:99999", "play --online --taps 0-1 --backend ftp://x/",
         "play --taps 0-1 --relay 127.0.0.1:9933", "play --online", "play --online --players 2 --taps 0-1",
-        "play --online --menu offline,seca,2 --taps 0-1", "play --menu online,seca --taps 0-1"}) {
+        "play --online --menu offline,seca,2 --taps 0-1", "play --menu online,seca --taps 0-1",
+        "play --online --taps 0-1 --bot-after 0", "play --online --taps 0-1 --bot-after soon"}) {
     SCOPED_TRACE(arguments);
     const Outcome run = RunTabuleiro(arguments + data, true);
     EXPECT_EQ(run.status, 2);
