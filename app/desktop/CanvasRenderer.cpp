@@ -41,7 +41,6 @@ bool CaretVisible(double time) {
 
 void CanvasRenderer::Draw(Painter& painter, const WidgetList& widgets, const Letterbox& viewport,
                           const PointerState& pointer, double time) {
-  float scale = viewport.scale();
   bool clipping = false;
   SDL_Rect clip{};
   for (const WidgetEntry& entry : widgets.entries()) {
@@ -53,6 +52,7 @@ void CanvasRenderer::Draw(Painter& painter, const WidgetList& widgets, const Let
       clip = entry.clip;
     }
     const engine::Widget& widget = *entry.widget;
+    const float scale = viewport.scale() * entry.scale;
     Look look = LookOf(entry, widget, pointer, scale);
     if (look.color.a == 0) continue;
     if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
