@@ -117,6 +117,8 @@ void CanvasRenderer::DrawImage(Painter& painter, const WidgetEntry& entry, const
     rect.y += rect.h * (1 - fill);
     rect.h *= fill;
   }
+  // A bar shrunk to nothing (no points yet) is not drawn: its rounded ends would leave a sliver.
+  if (rect.w <= 0 || rect.h <= 0) return;
   if (radius > 0 && look.color.a > 200 && rect.w > 40 * scale && rect.h > 40 * scale) {
     // Rounded panels float a little above what is behind them.
     Rgba shadow{0, 0, 0, static_cast<Uint8>(look.color.a / 4)};
