@@ -133,7 +133,9 @@ void MoveMarks::Refuse(int ring, bool wasOpen, double now) {
   // In Nuvi a pit belongs to whoever conquered it, elsewhere to its row's player.
   const int owner = variant == 2 ? (RulesNuvi::pertenceplayer(ring) ? 0 : 1) : ring / 6;
   std::string_view why;
-  if (!wasOpen && Master::vsComputer && Master::vez == 1) {
+  // While the computer is to move, that is the reason, whichever pit was touched (Pia takes
+  // touches while the computer thinks).
+  if (Master::vsComputer && Master::vez == 1) {
     why = "RefusedComputerPlaying";
   } else if (!wasOpen) {
     why = "RefusedMoveUnderWay";
