@@ -133,8 +133,10 @@ void MoveMarks::Refuse(int ring, bool wasOpen, double now) {
   // In Nuvi a pit belongs to whoever conquered it, elsewhere to its row's player.
   const int owner = variant == 2 ? (RulesNuvi::pertenceplayer(ring) ? 0 : 1) : ring / 6;
   std::string_view why;
-  // A bot online must pass for a person, so it is never called the computer.
-  if (!wasOpen && Master::vsComputer && !Master::multiplayerstatic && Master::vez == 1) {
+  // While the computer is to move, that is the reason, whichever pit was touched (Pia takes
+  // touches while the computer thinks); a bot online must pass for a person, so it is never called
+  // the computer.
+  if (Master::vsComputer && !Master::multiplayerstatic && Master::vez == 1) {
     why = "RefusedComputerPlaying";
   } else if (!wasOpen) {
     why = "RefusedMoveUnderWay";

@@ -41,6 +41,11 @@ void PanelAnimation::Awake() {
   if (auto* widget = Moving()) restY_ = widget->rect.y;
 }
 
+void PanelAnimation::MoveRest(float y) {
+  restY_ = y;
+  if (auto* widget = Moving(); widget && !sliding_) widget->rect.y = y;
+}
+
 void PanelAnimation::OnEnable() {
   if (controls) controls->SetActive(false);
   if (!sliding_) Begin(kSlideIn);

@@ -31,6 +31,9 @@ class PanelAnimation : public engine::Component {
   // without an Animator is shown or hidden at once.
   static void Play(engine::SceneObject* panel, std::string_view state);
 
+  // The layout moved the panel's resting place (a taller screen); a slide under way ends there.
+  void MoveRest(float y);
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -41,7 +41,6 @@ bool CaretVisible(double time) {
 
 void CanvasRenderer::Draw(Painter& painter, const WidgetList& widgets, const Letterbox& viewport,
                           const PointerState& pointer, double time) {
-  float scale = viewport.scale();
   bool clipping = false;
   SDL_Rect clip{};
   for (const WidgetEntry& entry : widgets.entries()) {
@@ -53,6 +52,7 @@ void CanvasRenderer::Draw(Painter& painter, const WidgetList& widgets, const Let
       clip = entry.clip;
     }
     const engine::Widget& widget = *entry.widget;
+    const float scale = viewport.scale() * entry.scale;
     Look look = LookOf(entry, widget, pointer, scale);
     if (look.color.a == 0) continue;
     if (auto* image = dynamic_cast<const engine::Image*>(&widget)) {
@@ -117,6 +117,8 @@ void CanvasRenderer::DrawImage(Painter& painter, const WidgetEntry& entry, const
     rect.y += rect.h * (1 - fill);
     rect.h *= fill;
   }
+  // A bar shrunk to nothing (no points yet) is not drawn: its rounded ends would leave a sliver.
+  if (rect.w <= 0 || rect.h <= 0) return;
   if (radius > 0 && look.color.a > 200 && rect.w > 40 * scale && rect.h > 40 * scale) {
     // Rounded panels float a little above what is behind them.
     Rgba shadow{0, 0, 0, static_cast<Uint8>(look.color.a / 4)};

@@ -56,6 +56,7 @@ class Collector {
       entry.clip = state.clip;
       entry.flipX = scale.x < 0;
       entry.flipY = scale.y < 0;
+      entry.scale = widget->CanvasScale();
       out_.push_back(entry);
       if (dynamic_cast<engine::VerticalList*>(widget) != nullptr) {
         isList = true;

@@ -27,6 +27,7 @@ struct WidgetEntry {
   bool clipped = false;              // inside a vertical list, cut to `clip`
   SDL_Rect clip{};
   bool flipX = false, flipY = false;  // mirrored by a negative scale (a text read from the far side)
+  float scale = 1;                    // grown by its objects' scale: texts and corners grow with it
 };
 
 // What lies under a point of the interface.

@@ -78,9 +78,10 @@ Card AddCard(SceneObject& parent, Rect rect, bool mirrored) {
   const float nameX = mirrored ? 168 : 114;
   ui::AddText(card, "Nome", {nameX, 16, 238, 48}, "", 34, colour::kCream, true,
               mirrored ? Text::Align::Center : Text::Align::Left);
-  const float storeX = mirrored ? 12 : rect.width - 152;
-  SceneObject& store = ui::AddImage(card, "Placar", {storeX, 12, 140, 88}, colour::kPill, 24);
-  ui::AddText(store, "Count", {34, 4, 102, 80}, "0", 56, colour::kGold, true);
+  // The count has the room of two digits beside the seeds.
+  const float storeX = mirrored ? 12 : rect.width - 164;
+  SceneObject& store = ui::AddImage(card, "Placar", {storeX, 12, 152, 88}, colour::kPill, 24);
+  ui::AddText(store, "Count", {50, 4, 96, 80}, "0", 56, colour::kGold, true);
   // Three seeds in a heap: what the number counts.
   for (const auto& [x, y] : {std::pair{14.0f, 40.0f}, std::pair{30.0f, 40.0f}, std::pair{22.0f, 27.0f}}) {
     ui::AddImage(store, "Semente", {x, y, 17, 17}, colour::kSeed, 8.5f);
@@ -449,12 +450,16 @@ GameCanvas BuildGameCanvas(engine::Engine& engine, SceneObject& root) {
 
   const Parts parts = AddParts(canvasObject);
   parts.marks->canvas = &canvas;
-  // On a taller screen the scoreboards reach the edges and the cards move out to them.
+  // On a taller screen the scoreboards reach the edges, the cards move out to them, and the cards
+  // and panels grow with the room.
   auto& layout = canvasObject.AddComponent<ScreenLayout>();
   layout.topStrips = {parts.top.root->FindDescendant("Moldura")};
   layout.bottomStrips = {parts.bottom.root->FindDescendant("Moldura")};
   layout.towardTop = {parts.top.root->FindDescendant("Vez"), parts.top.card.card};
   layout.towardBottom = {parts.bottom.root->FindDescendant("Vez"), parts.bottom.card.card, parts.loop.object};
+  layout.growing = {parts.top.root->FindDescendant("Vez"), parts.top.card.card,
+                    parts.bottom.root->FindDescendant("Vez"), parts.bottom.card.card};
+  layout.growPanels = true;
   layout.marks = parts.marks;
   // A hint is the computer opponent's choice for the player to move: offered against the computer
   // and to either of two people sharing the device.

@@ -5,6 +5,7 @@
 
 #include "ingame/CameraAnimation.h"
 #include "ingame/MoveMarks.h"
+#include "ingame/PanelAnimation.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -14,6 +15,9 @@ namespace tabuleiro::scene {
 namespace {
 
 constexpr float kBuiltWidth = 1920, kBuiltHeight = 1080;
+constexpr float kMostGrowth = 2;
+// A grown panel leaves this much of the canvas free around it.
+constexpr float kPanelMargin = 0.06f;
 
 bool Among(const std::vector<engine::SceneObject*>& objects, const engine::SceneObject& object) {
   return std::find(objects.begin(), objects.end(), &object) != objects.end();
@@ -60,6 +64,10 @@ float ScreenLayout::CanvasHeight(engine::Engine& engine) {
                   kBuiltWidth * static_cast<float>(screen.height) / static_cast<float>(screen.width));
 }
 
+float ScreenLayout::Growth(float height) {
+  return std::clamp(height / kBuiltHeight, 1.0f, kMostGrowth);
+}
+
 void ScreenLayout::Update() {
   const float height = CanvasHeight(engine());
   if (built_.empty()) {
@@ -91,12 +99,36 @@ void ScreenLayout::LayOut(float height) {
       if (Below(object, towardTop)) placed.y -= margin / 2;
       if (Below(object, towardBottom)) placed.y += margin / 2;
     }
+    if (built.onCover && growPanels && rect.width < kBuiltWidth) {
+      const float fits =
+          std::min((1 - kPanelMargin) * kBuiltWidth / rect.width, (1 - kPanelMargin) * height / rect.height);
+      Grow(built, placed, std::max(1.0f, std::min(Growth(height), fits)), rect.x + rect.width / 2);
+    } else if (Among(growing, object)) {
+      Grow(built, placed, Growth(height), rect.x + rect.width / 2 < kBuiltWidth / 2 ? 0 : kBuiltWidth);
+    }
+    if (built.onCover) {
+      // A panel that slides in and out rests at its new place.
+      engine::SceneObject* cover = object.parent();
+      if (auto* slide = cover ? cover->GetComponent<PanelAnimation>() : nullptr;
+          slide && slide->target == built.widget)
+        slide->MoveRest(placed.y);
+    }
     built.widget->rect = placed;
   }
   if (marks) {
     marks->pitRects = pitRects_;
     for (engine::Rect& pit : marks->pitRects) pit.y += margin;
   }
+}
+
+// Grows the widget by `growth` (the scale of its object, so its texts and parts grow with it),
+// keeping its middle height and the point `anchorX` of its line in place.
+void ScreenLayout::Grow(const Built& built, engine::Rect& placed, float growth, float anchorX) {
+  engine::SceneObject& object = built.widget->object();
+  object.localScale = {growth, growth, 1};
+  placed.x = anchorX + (placed.x - anchorX) * growth;
+  const float middle = placed.y + placed.height / 2;
+  placed.y = middle - placed.height * growth / 2;
 }
 
 void ScreenLayout::KeepCameraWidth() {

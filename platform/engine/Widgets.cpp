@@ -1,5 +1,7 @@
 #include "platform/engine/Widgets.h"
 
+#include <cmath>
+
 #include "platform/engine/SceneObject.h"
 
 namespace tabuleiro::engine {
@@ -19,7 +21,12 @@ std::size_t ByteLengthOfCharacters(const std::string& text, std::size_t characte
 }  // namespace
 
 Rect Widget::CanvasRect() const {
-  Rect result = rect;
+  // A scaled object grows what it holds: its own size, and the places and sizes of the widgets
+  // below it. A negative scale only turns a text round.
+  const Vec3 own = object().WorldScale();
+  const Vec3 frame = object().parent() ? object().parent()->WorldScale() : Vec3{1, 1, 1};
+  Rect result{rect.x * std::fabs(frame.x), rect.y * std::fabs(frame.y), rect.width * std::fabs(own.x),
+              rect.height * std::fabs(own.y)};
   for (SceneObject* o = object().parent(); o; o = o->parent()) {
     if (const Widget* outer = o->GetComponent<Widget>()) {
       Rect base = outer->CanvasRect();
@@ -29,6 +36,10 @@ Rect Widget::CanvasRect() const {
     }
   }
   return result;
+}
+
+float Widget::CanvasScale() const {
+  return std::fabs(object().WorldScale().y);
 }
 
 float Widget::EffectiveOpacity() const {

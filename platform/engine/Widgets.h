@@ -28,12 +28,14 @@ class Canvas : public Component {
 };
 
 // Base of all interface widgets. `rect` is relative to the nearest ancestor widget's rectangle
-// (the canvas itself when there is none).
+// (the canvas itself when there is none). The scale of the objects holding a widget grows it
+// (rectangle, text and corners) and what lies below it, as the layout does for a taller screen.
 class Widget : public Component {
  public:
   Rect rect;
   Color color;
-  Rect CanvasRect() const;  // in canvas coordinates
+  Rect CanvasRect() const;    // in canvas coordinates
+  float CanvasScale() const;  // how much its objects' scale grows it when drawn
   // Colour alpha times the alpha of every CanvasGroup above.
   float EffectiveOpacity() const;
 };

@@ -160,6 +160,17 @@ TEST_F(MoveMarksTest, AMoveThatWouldLeaveTheOtherSideWithoutSeedsIsRefusedWithIt
   EXPECT_EQ(marks->refusedPit, 4);
 }
 
+TEST_F(MoveMarksTest, ATouchOnTheOwnRowWhileTheComputerIsToMoveSaysToWaitForIt) {
+  Start(0);
+  // The computer to move with input open, as while it thinks in Pia.
+  Master::vez = 1;
+  engine.Step(kFrame);
+  ASSERT_TRUE(Master::pdJogar);
+  Tap("0-3");
+  engine.RunFor(0.3, kFrame);
+  EXPECT_EQ(marks->refusal, "Wait: the computer is playing");
+}
+
 TEST_F(MoveMarksTest, APlayedTouchIsNoRefusal) {
   Start(1);
   Play("0-2");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/FontLibrary.h"
 #include "app/desktop/WidgetList.h"
 #include "app/desktop/WorldProjection.h"
 #include "app/desktop/WorldView.h"
@@ -51,6 +52,14 @@ class ScreenShapesTest : public tests::OffscreenGameScene, public testing::WithP
 
   float W() const { return static_cast<float>(GetParam().width); }
   float H() const { return static_cast<float>(GetParam().height); }
+
+  // The window rectangle a widget is drawn in.
+  SDL_FRect Drawn(const engine::SceneObject& object) const {
+    const engine::Rect r = object.GetComponent<engine::Widget>()->CanvasRect();
+    const Letterbox& viewport = frontEnd_->viewport();
+    return {viewport.ToOutputX(r.x), viewport.ToOutputY(r.y), r.width * viewport.scale(),
+            r.height * viewport.scale()};
+  }
 };
 
 TEST_P(ScreenShapesTest, EverythingIsOnScreenAndTheBoardFillsTheWidthItHas) {
@@ -72,6 +81,10 @@ TEST_P(ScreenShapesTest, EverythingIsOnScreenAndTheBoardFillsTheWidthItHas) {
         engine_.Find(placar)->FindDescendant("Info")->GetComponent<engine::Widget>()->CanvasRect();
     const float y = frontEnd_->viewport().ToOutputY(card.y);
     const float bottom = y + card.height * frontEnd_->viewport().scale();
+    // On a portrait screen the cards grow to use its width.
+    if (H() > W()) {
+      EXPECT_GT(card.width * frontEnd_->viewport().scale(), 0.5f * W()) << placar;
+    }
     if (std::string(placar) == "PlacarTop") {
       EXPECT_LT(bottom, board.y);
       if (H() > W()) {
@@ -106,6 +119,50 @@ TEST_P(ScreenShapesTest, EverythingIsOnScreenAndTheBoardFillsTheWidthItHas) {
   const WidgetList paused = WidgetList::Collect(engine_, frontEnd_->viewport());
   EXPECT_TRUE(paused.HitAt(2, 2).blocked);
   EXPECT_TRUE(paused.HitAt(W() - 2, H() - 2).blocked);
+  const SDL_FRect pauseCard = Drawn(*engine_.Find("PanelPauseMenu")->Child(0));
+  if (H() > W()) {
+    EXPECT_GT(pauseCard.w, 0.5f * W());
+  }
+
+  // A question slides in and comes to rest in the middle of the window, over the pause menu.
+  frontEnd_->ClickAt(*frontEnd_->WindowPointOf("ButtonRestart"));
+  Run(1);
+  ASSERT_TRUE(engine_.Find("PanelConfirmRestart")->activeInHierarchy());
+  ExpectEveryWidgetInside();
+  const SDL_FRect question = Drawn(*engine_.Find("PanelConfirmRestart")->Child(0));
+  EXPECT_NEAR(question.y + question.h / 2, H() / 2, 0.02f * H());
+  EXPECT_NEAR(question.x + question.w / 2, W() / 2, 0.02f * W());
+}
+
+// The players' cards as built, at 16:9.
+class PlayerCardsTest : public tests::OffscreenGameScene {
+ protected:
+  PlayerCardsTest() : OffscreenGameScene(0, 4) {}
+};
+
+TEST_F(PlayerCardsTest, AStoreCountOfTwoDigitsStandsClearOfItsSeeds) {
+  FontLibrary fonts;
+  ASSERT_TRUE(fonts.available());
+  for (const char* placar : {"PlacarTop", "PlacarBottom"}) {
+    SCOPED_TRACE(placar);
+    engine::SceneObject& store = *engine_.Find(placar)->FindDescendant("Placar");
+    const auto& count = *store.FindDescendant("Count")->GetComponent<engine::Text>();
+    int width = 0, height = 0;
+    ASSERT_EQ(TTF_SizeUTF8(fonts.Get(static_cast<int>(count.fontSize), count.bold), "48", &width, &height),
+              0);
+    const engine::Rect box = count.CanvasRect();
+    const float left = box.x + (box.width - static_cast<float>(width)) / 2;
+    const engine::Rect pill = store.GetComponent<engine::Widget>()->CanvasRect();
+    EXPECT_LT(left + static_cast<float>(width), pill.x + pill.width - 4);
+    int seeds = 0;
+    for (const auto& child : store.children()) {
+      if (child->name() != "Semente") continue;
+      const engine::Rect seed = child->GetComponent<engine::Widget>()->CanvasRect();
+      EXPECT_GT(left, seed.x + seed.width + 4);
+      ++seeds;
+    }
+    EXPECT_EQ(seeds, 3);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenShapesTest,

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/desktop/DesktopFrontEnd.h"
 #include "app/desktop/OffscreenTarget.h"
@@ -82,6 +83,19 @@ TEST_F(WidgetDrawingTest, AFilledImageShowsOnlyItsFilledPart) {
     EXPECT_FALSE(IsRed(PixelAt(550, 550)));
     bar.object().SetActive(false);
   }
+}
+
+TEST_F(WidgetDrawingTest, ABarShrunkToNothingLeavesNoMark) {
+  // The pause menu's points bar, rounded, at no points.
+  engine::Image& bar = Add<engine::Image>(*canvas_, "Bar", {100, 100, 0, 22}, {1, 0, 0, 1});
+  bar.cornerRadius = 11;
+  frontEnd_->Render();
+  const SDL_Rect around{80, 90, 50, 42};
+  std::vector<Uint32> pixels(static_cast<std::size_t>(around.w * around.h));
+  SDL_RenderReadPixels(target_.renderer(), &around, SDL_PIXELFORMAT_ARGB8888, pixels.data(), around.w * 4);
+  int marked = 0;
+  for (Uint32 pixel : pixels) marked += ((pixel >> 16) & 0xff) > 40;
+  EXPECT_EQ(marked, 0);
 }
 
 TEST_F(WidgetDrawingTest, AFetchedPictureIsDrawnAndABrokenOneLeavesThePlainRectangle) {

@@ -89,6 +89,28 @@ TEST_F(PartsTest, WidgetRectsAddUpAlongTheChainAndOpacityMultiplies) {
   EXPECT_FALSE(r.Contains(310, 70));
 }
 
+TEST_F(PartsTest, AScaledObjectGrowsItsWidgetAndWhatLiesBelowIt) {
+  SceneObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& card = canvas.AddChild("card");
+  card.AddComponent<Image>().rect = {100, 50, 400, 100};
+  card.localScale = {2, 2, 1};
+  Text& name = card.AddChild("name").AddComponent<Text>();
+  name.rect = {10, 20, 200, 40};
+  // A text turned round for the far side keeps its size.
+  name.object().localScale = {-1, -1, 1};
+  const Rect drawn = card.GetComponent<Image>()->CanvasRect();
+  EXPECT_FLOAT_EQ(drawn.x, 100);
+  EXPECT_FLOAT_EQ(drawn.width, 800);
+  EXPECT_FLOAT_EQ(drawn.height, 200);
+  const Rect inner = name.CanvasRect();
+  EXPECT_FLOAT_EQ(inner.x, 120);
+  EXPECT_FLOAT_EQ(inner.y, 90);
+  EXPECT_FLOAT_EQ(inner.width, 400);
+  EXPECT_FLOAT_EQ(inner.height, 80);
+  EXPECT_FLOAT_EQ(name.CanvasScale(), 2);
+}
+
 TEST_F(PartsTest, VerticalListStacksItsShownChildren) {
   SceneObject& list = engine.CreateObject("list");
   VerticalList& layout = list.AddComponent<VerticalList>();
