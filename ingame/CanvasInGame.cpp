@@ -147,6 +147,13 @@ void CanvasInGame::TelaResultado() {
     SetText(ChildOf(Block(shown, 2), panel::kBlockTotal), std::to_string(t1));
   }
   if ((t0 == t1 || nuvi) && languageInGame) languageInGame->PanelEndLanguage();
+  // Two people on one device: "You won" would speak for player 1 only, so the caption names the
+  // winner.
+  const bool sharedDevice =
+      ReadStoredInt(engine(), keys::kNumPlayer, stored::kOpponent) == 1 && !Master::multiplayerstatic;
+  if (sharedDevice && t0 != t1 && languageInGame)
+    SetPartText(shown, panel::kCaption,
+                FillIn(languageInGame->Text("PlayerWins"), {PlayerName(shown, t0 > t1 ? 0 : 1)}));
   if (!nuvi) {
     // The scoreboards behind the panel show the same totals, and the panel says how a match that
     // ended with seeds on the board was counted.
@@ -164,10 +171,7 @@ std::string CanvasInGame::HowCounted(const engine::SceneObject* shown, int t0, i
   for (int row = 0; row < 2; ++row)
     for (int pit = 0; pit < 6; ++pit) rows[row] += Master::numOru[row][pit];
   const int left = rows[0] + rows[1];
-  auto name = [&](int player) {
-    const engine::Text* text = TextOf(ChildOf(Block(shown, player == 0 ? 0 : 2), panel::kBlockName));
-    return text && !text->text.empty() ? text->text : "Player " + std::to_string(player + 1);
-  };
+  auto name = [&](int player) { return PlayerName(shown, player); };
   if (left <= 0 || c0 + c1 + left != t0 + t1) return {};
   const char* leftToOther = left == 1 ? "OneLeftToOther" : "LeftToOther";
   if (t0 == c0 && t1 == c1 + left)
@@ -177,6 +181,11 @@ std::string CanvasInGame::HowCounted(const engine::SceneObject* shown, int t0, i
   if (t0 == c0 + rows[0] && t1 == c1 + rows[1])
     return FillIn(languageInGame->Text("RowsKept"), {std::to_string(rows[0]), std::to_string(rows[1])});
   return {};
+}
+
+std::string CanvasInGame::PlayerName(const engine::SceneObject* shown, int player) const {
+  const engine::Text* text = TextOf(ChildOf(Block(shown, player == 0 ? 0 : 2), panel::kBlockName));
+  return text && !text->text.empty() ? text->text : "Player " + std::to_string(player + 1);
 }
 
 }  // namespace tabuleiro

@@ -63,6 +63,7 @@ class CanvasInGame : public engine::Component {
   void TelaResultado();
   // The result panel's line on how the totals came about when seeds were left on the board.
   std::string HowCounted(const engine::SceneObject* shown, int t0, int t1) const;
+  std::string PlayerName(const engine::SceneObject* shown, int player) const;
 
   // "3 Rounds": the rounds of a Nuvi match as the result screen shows them.
   std::string RoundsText(int rounds) const;

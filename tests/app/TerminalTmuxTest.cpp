@@ -207,7 +207,7 @@ TEST(TerminalTmuxTest, TheResultIsOneCardThatFitsTheTerminal) {
   const std::vector<std::vector<std::string>> resumed{zeros, {"0", "0", "0", "0", "0", "1"}};
   ASSERT_TRUE(game.WaitFor([&](const std::string& s) { return BoardRows(s) == resumed; }, 30))
       << game.Screen();
-  const auto over = [](const std::string& s) { return s.find("You lost") != std::string::npos; };
+  const auto over = [](const std::string& s) { return s.find("Player 2 wins!") != std::string::npos; };
   bool started = false;
   ASSERT_TRUE(game.WaitFor(
       [&](const std::string& s) {

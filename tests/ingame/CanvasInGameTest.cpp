@@ -2,8 +2,10 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "core/Master.h"
+#include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
 #include "ingame/CanvasInGame.h"
 #include "ingame/PanelLayout.h"
@@ -61,8 +63,28 @@ INSTANTIATE_TEST_SUITE_P(Totals, ResultScreen,
                            return std::to_string(param.param.t0) + "to" + std::to_string(param.param.t1);
                          });
 
+TEST_F(CanvasInGameTest, TwoPeopleOnOneDeviceAreToldWhichOfThemWon) {
+  prefs.SetString(keys::kIdLanguage, "English");
+  prefs.SetInt(keys::kNumPlayer, 1);
+  Start();
+  for (const auto& [t0, t1, winnerBlock] : {std::tuple{18, 30, 2}, std::tuple{30, 18, 0}}) {
+    Master::somaPlayer1 = t0;
+    Master::somaPlayer2 = t1;
+    Canvas().TelaResultado();
+    const engine::SceneObject* shown = t0 > t1 ? canvas.panelWin : canvas.panelLose;
+    const std::string winner = TextAt(Block(shown, winnerBlock)->Child(panel::kBlockName));
+    ASSERT_FALSE(winner.empty());
+    EXPECT_EQ(Part(shown, panel::kCaption), winner + " wins!");
+    Canvas().SetTelaFinal();
+  }
+  Master::somaPlayer1 = Master::somaPlayer2 = 24;
+  Canvas().TelaResultado();
+  EXPECT_EQ(Part(canvas.panelDraw, panel::kCaption), "It's a draw");
+}
+
 TEST_F(CanvasInGameTest, ANuviResultCountsRoundsOnTheLeftAndAnEqualOneIsADraw) {
   prefs.SetInt(keys::kTipoJogo, 2);
+  prefs.SetInt(keys::kNumPlayer, 0);  // against the computer
   Start();
   int round = 3;
   Canvas().roundNuvi = &round;

@@ -90,6 +90,7 @@ TEST(LanguageInGameDocument, EveryKeyIsTranslatedIntoTheFourLanguages) {
                             "LooseText",
                             "Win",
                             "Lose",
+                            "PlayerWins",
                             "Draw",
                             "Loading",
                             "AlreadyDecidedGameTitle",
