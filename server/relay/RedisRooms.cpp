@@ -23,13 +23,43 @@ namespace {
 // follow it and a stream of its events, named after its generation, so that a room made again
 // under an old name starts afresh. Each event also goes as a note to the inbox of every relay
 // that follows the room: a relay waits on its inbox alone, and reads only the rooms it is told
-// of.
+// of. Each relay also keeps, in a hash of its own, the rooms of its users, so that another relay
+// can take them out should it be lost.
 constexpr const char* kAppend = R"(
 local function append(p, gen, ...)
   redis.call('XADD', p .. 'room:' .. gen, '*', ...)
   for _, relay in ipairs(redis.call('SMEMBERS', p .. 'room:' .. gen .. ':relays')) do
     redis.call('XADD', p .. 'inbox:' .. relay, 'MAXLEN', '~', '10000', '*', 'gen', gen)
   end
+end
+local function enter(p, gen, name, id, user, relay)
+  redis.call('SADD', p .. 'room:' .. gen .. ':members', id)
+  redis.call('SADD', p .. 'room:' .. gen .. ':relays', relay)
+  redis.call('SADD', p .. 'relays', relay)
+  redis.call('HSET', p .. 'relay:' .. relay .. ':members', id, cjson.encode({tostring(gen), name, user}))
+end
+)";
+
+// A user leaves its room: the room's event, its count and the list's change. An emptied room
+// leaves the list; its stream stays a minute for relays still reading it. The rest of the
+// arguments go with the event.
+constexpr const char* kRemove = R"(
+local function remove(p, name, gen, id, user, relay, ...)
+  redis.call('HDEL', p .. 'relay:' .. relay .. ':members', id)
+  if redis.call('SREM', p .. 'room:' .. gen .. ':members', id) == 0 then return 0 end
+  append(p, gen, 'op', 'leave', 'id', id, 'name', user, ...)
+  local count = redis.call('HINCRBY', p .. 'counts', name, -1)
+  local max = redis.call('HGET', p .. 'maxes', name) or '0'
+  if count <= 0 then
+    count = 0
+    redis.call('HDEL', p .. 'rooms', name)
+    redis.call('HDEL', p .. 'counts', name)
+    redis.call('HDEL', p .. 'maxes', name)
+    redis.call('DEL', p .. 'room:' .. gen .. ':relays')
+    redis.call('EXPIRE', p .. 'room:' .. gen, 60)
+  end
+  redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', count, 'max', max)
+  return 1
 end
 )";
 
@@ -40,8 +70,7 @@ local gen = redis.call('INCR', p .. 'generation')
 redis.call('HSET', p .. 'rooms', name, gen)
 redis.call('HSET', p .. 'counts', name, 1)
 redis.call('HSET', p .. 'maxes', name, max)
-redis.call('SADD', p .. 'room:' .. gen .. ':members', id)
-redis.call('SADD', p .. 'room:' .. gen .. ':relays', relay)
+enter(p, gen, name, id, user, relay)
 append(p, gen, 'op', 'join', 'id', id, 'name', user, 'token', token)
 redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', 1, 'max', max)
 return {1, gen, tonumber(max)}
@@ -54,33 +83,41 @@ if not gen then return {0} end
 local max = tonumber(redis.call('HGET', p .. 'maxes', name))
 local count = tonumber(redis.call('HGET', p .. 'counts', name))
 if count >= max then return {1} end
-if redis.call('SADD', p .. 'room:' .. gen .. ':members', id) == 0 then return {1} end
+if redis.call('SISMEMBER', p .. 'room:' .. gen .. ':members', id) == 1 then return {1} end
 redis.call('HSET', p .. 'counts', name, count + 1)
-redis.call('SADD', p .. 'room:' .. gen .. ':relays', relay)
+enter(p, gen, name, id, user, relay)
 append(p, gen, 'op', 'join', 'id', id, 'name', user, 'token', token)
 redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', count + 1, 'max', max)
 return {2, tonumber(gen), max}
 )";
 
-// The relay of the room's last local user stops following it. An emptied room leaves the list;
-// its stream stays a minute for relays still reading it.
+// The relay of the room's last local user stops following it.
 constexpr const char* kLeave = R"(
 local p, name, gen, id, user, relay, last = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6], ARGV[7]
 if last == '1' then redis.call('SREM', p .. 'room:' .. gen .. ':relays', relay) end
-if redis.call('SREM', p .. 'room:' .. gen .. ':members', id) == 0 then return 0 end
-append(p, gen, 'op', 'leave', 'id', id, 'name', user)
-local count = redis.call('HINCRBY', p .. 'counts', name, -1)
-local max = redis.call('HGET', p .. 'maxes', name) or '0'
-if count <= 0 then
-  count = 0
-  redis.call('HDEL', p .. 'rooms', name)
-  redis.call('HDEL', p .. 'counts', name)
-  redis.call('HDEL', p .. 'maxes', name)
-  redis.call('DEL', p .. 'room:' .. gen .. ':relays')
-  redis.call('EXPIRE', p .. 'room:' .. gen, 60)
+return remove(p, name, gen, id, user, relay)
+)";
+
+// The users of every relay whose liveness record has lapsed leave their rooms, as they would if
+// it had stopped. One script, so that relays that sweep at the same moment take each user out
+// once. The relay is told too, should it be alive after all, and its inbox goes a minute later.
+constexpr const char* kSweep = R"(
+local p = ARGV[1]
+local swept = 0
+for _, relay in ipairs(redis.call('SMEMBERS', p .. 'relays')) do
+  if redis.call('EXISTS', p .. 'alive:' .. relay) == 0 then
+    local members = redis.call('HGETALL', p .. 'relay:' .. relay .. ':members')
+    for i = 1, #members, 2 do
+      local room = cjson.decode(members[i + 1])
+      swept = swept + remove(p, room[2], room[1], members[i], room[3], relay, 'swept', '1')
+      redis.call('SREM', p .. 'room:' .. room[1] .. ':relays', relay)
+    end
+    redis.call('DEL', p .. 'relay:' .. relay .. ':members')
+    redis.call('SREM', p .. 'relays', relay)
+    redis.call('EXPIRE', p .. 'inbox:' .. relay, 60)
+  end
 end
-redis.call('XADD', p .. 'zone', 'MAXLEN', '~', '10000', '*', 'room', name, 'count', count, 'max', max)
-return 1
+return swept
 )";
 
 constexpr const char* kSet = R"(
@@ -107,6 +144,13 @@ return out
 
 // Entries read from one room at a time; a room with more is read again at once.
 constexpr int kReadAtOnce = 1000;
+
+// A relay renews its liveness record every beat; once the record has lapsed, the relay is taken
+// for lost, and the relays that sweep, each every beat, take its users out of their rooms. The
+// record lasts three beats, so that one slow beat does not lose a relay's users; a lost relay's
+// users are gone within about four.
+constexpr std::chrono::milliseconds kBeat{1000};
+constexpr std::chrono::milliseconds kAliveFor = 3 * kBeat;
 
 // Relays count up to this many user ids each before their ranges meet.
 constexpr int kIdsPerRelay = 1 << 20;
@@ -149,6 +193,7 @@ void RedisRooms::Start() {
   if (snapshot.kind != RedisReply::Kind::kList || snapshot.list.empty())
     throw RedisError("redis: no room list");
   zoneLast_ = snapshot.list[0].text;
+  Beat(*commands_);
   std::vector<RoomSummary> rooms;
   for (std::size_t i = 1; i + 2 < snapshot.list.size(); i += 3) {
     rooms.push_back(RoomSummary{snapshot.list[i].text, static_cast<int>(Number(snapshot.list[i + 1])),
@@ -174,10 +219,11 @@ void RedisRooms::Stop() {
   try {
     if (!commands_) commands_ = std::make_unique<RedisConnection>(address_);
     for (const auto& [id, membership] : members_) {
-      commands_->Command({"EVAL", std::string(kAppend) + kLeave, "0", prefix_, membership.room,
+      commands_->Command({"EVAL", std::string(kAppend) + kRemove + kLeave, "0", prefix_, membership.room,
                           std::to_string(membership.generation), std::to_string(id), membership.userName,
                           std::to_string(instance_), "1"});
     }
+    commands_->Command({"DEL", AliveRecord()});
   } catch (const RedisError& error) {
     Report(error.what());
   }
@@ -228,6 +274,14 @@ std::string RedisRooms::RoomStream(long long generation) const {
 
 std::string RedisRooms::Inbox() const {
   return prefix_ + "inbox:" + std::to_string(instance_);
+}
+
+std::string RedisRooms::AliveRecord() const {
+  return prefix_ + "alive:" + std::to_string(instance_);
+}
+
+void RedisRooms::Beat(RedisConnection& redis) {
+  redis.Command({"SET", AliveRecord(), "1", "PX", std::to_string(kAliveFor.count())});
 }
 
 std::string RedisRooms::NewToken() {
@@ -294,7 +348,7 @@ void RedisRooms::Follow(long long generation, const std::string& name, int maxUs
   bool added = false;
   {
     std::lock_guard lock(mutex_);
-    members_[session->id()] = Membership{generation, name, session->name()};
+    members_[session->id()] = Membership{generation, name, session->name(), session};
     Mirror& mirror = mirrors_[generation];
     if (!mirror.room) {
       mirror.room = std::make_shared<RelayRoom>(zone_->context(), zone_, name, maxUsers, shared_from_this(),
@@ -330,7 +384,7 @@ void RedisRooms::Leave(const std::shared_ptr<RelayRoom>& room, const std::shared
   Run(
       [self = shared_from_this(), room, session, unfollow](RedisConnection& redis) {
         const bool last = unfollow();
-        redis.Command({"EVAL", std::string(kAppend) + kLeave, "0", self->prefix_, room->name(),
+        redis.Command({"EVAL", std::string(kAppend) + kRemove + kLeave, "0", self->prefix_, room->name(),
                        std::to_string(room->generation()), std::to_string(session->id()), session->name(),
                        std::to_string(self->instance_), last ? "1" : "0"});
       },
@@ -363,10 +417,16 @@ void RedisRooms::TailLoop() {
   std::string inboxLast = "$";
   // An outage is told once, not at every attempt to connect again.
   std::string lastError;
+  auto nextBeat = std::chrono::steady_clock::now() + kBeat;
   while (!stopped_) {
     try {
       if (!tail) tail = std::make_unique<RedisConnection>(address_);
       lastError.clear();
+      if (std::chrono::steady_clock::now() >= nextBeat) {
+        Beat(*tail);
+        tail->Command({"EVAL", std::string(kAppend) + kRemove + kSweep, "0", prefix_});
+        nextBeat = std::chrono::steady_clock::now() + kBeat;
+      }
       std::set<long long> told;
       for (const RedisReply& stream : tail->Command({"XREAD", "COUNT", "10000", "BLOCK", "250", "STREAMS",
                                                      zoneStream, inbox, zoneLast_, inboxLast})
@@ -435,6 +495,7 @@ void RedisRooms::HandleEntry(const std::string& stream, const std::string& id,
   const long long generation = std::stoll(stream.substr(prefix_.size() + 5));
   RoomEntry entry;
   std::shared_ptr<RelayRoom> room;
+  std::shared_ptr<RelaySession> swept;
   {
     std::lock_guard lock(mutex_);
     const auto mirror = mirrors_.find(generation);
@@ -453,6 +514,12 @@ void RedisRooms::HandleEntry(const std::string& stream, const std::string& id,
       }
     } else if (op == "leave") {
       entry.kind = RoomEntry::Kind::kLeave;
+      // This relay's record lapsed (a stall, or Redis out of reach) and it was swept as lost: its
+      // clients go too, rather than stay in rooms that no longer hold them.
+      const auto member = members_.find(entry.userId);
+      if (!Field(fields, "swept").empty() && member != members_.end() &&
+          member->second.generation == generation)
+        swept = member->second.session.lock();
     } else {
       entry.kind = RoomEntry::Kind::kVariables;
       const std::string encoded = Field(fields, "vars");
@@ -463,6 +530,7 @@ void RedisRooms::HandleEntry(const std::string& stream, const std::string& id,
     }
   }
   room->Apply(std::move(entry));
+  if (swept) swept->Close();
 }
 
 }  // namespace tabuleiro::server

@@ -70,6 +70,9 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
   std::string RoomStream(long long generation) const;
   // This relay's stream of notes: which rooms it follows have news.
   std::string Inbox() const;
+  // This relay's liveness record, and its renewal.
+  std::string AliveRecord() const;
+  void Beat(RedisConnection& redis);
   // A join's own mark, so that the mirror knows which of its joins is which local session.
   std::string NewToken();
 
@@ -90,11 +93,13 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
   std::mutex mutex_;
   std::map<long long, Mirror> mirrors_;
   std::map<std::string, std::shared_ptr<RelaySession>> pending_;
-  // The rooms this relay's users are in, by user id: they leave them when the relay stops.
+  // The rooms this relay's users are in, by user id: they leave them when the relay stops. Redis
+  // holds the same, for the relays that sweep the users of a lost one.
   struct Membership {
     long long generation = 0;
     std::string room;
     std::string userName;
+    std::weak_ptr<RelaySession> session;
   };
   std::map<int, Membership> members_;
   std::string zoneLast_ = "0";  // the tail thread's

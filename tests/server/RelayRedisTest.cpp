@@ -149,5 +149,55 @@ TEST_F(RelayRedisTest, TwoServersShareTheRooms) {
   EXPECT_EQ(a.Updates("campo"), b.Updates("campo"));
 }
 
+// A server that is killed runs no leaves: the others find it lost, and take its users out. One
+// that only hung is taken for lost alike, and lets its clients go when it wakes, rather than keep
+// them in rooms that no longer hold them; it then serves rooms again.
+TEST_F(RelayRedisTest, TheUsersOfALostServerLeaveTheirRooms) {
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "killed" : "hung");
+    TempDir dir;
+    ServerProcess one(dir.Path(), 0, {"--redis", redis->Url()});
+    ServerProcess two(dir.Path(), 0, {"--redis", redis->Url()});
+    const ServerProcess::Player ana = one.RegisterAnonim("phone-a", "Ana");
+    const ServerProcess::Player bia = two.RegisterAnonim("phone-b", "Bia");
+    const ServerProcess::Player caio = one.RegisterAnonim("phone-c", "Caio");
+    RecordingRelayClient a, b, c;
+    ASSERT_TRUE(a.ConnectAndLogin(one.RelayPort(), std::to_string(ana.id), ana.secret));
+    ASSERT_TRUE(b.ConnectAndLogin(two.RelayPort(), std::to_string(bia.id), bia.secret));
+    const std::string room = "1_pia_" + std::to_string(ana.id);
+    a.client.CreateRoom(RoomSettings{room, 2, true, 0});
+    ASSERT_TRUE(PumpUntil({&b}, [&] { return b.client.RoomList().size() == 1; }));
+    b.client.JoinRoom(room);
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.client.RoomUsers().size() == 2; }));
+
+    killed ? two.Kill() : two.Stall();
+    // Within the record's life and a sweep, with room to spare on a loaded machine.
+    ASSERT_TRUE(PumpUntil(
+        {&a},
+        [&] {
+          return a.Count(EventType::kUserExitRoom) == 1 &&
+                 a.Last(EventType::kUserCountChange)->userCount == 1;
+        },
+        15));
+    EXPECT_EQ(a.Last(EventType::kUserExitRoom)->user.name, std::to_string(bia.id));
+    if (!killed) {
+      two.Resume();
+      ASSERT_TRUE(PumpUntil({&b}, [&] { return b.Count(EventType::kConnectionLost) == 1; }));
+    }
+    // A fresh partner, on the relay that stayed or on the one that woke.
+    const int port = killed ? one.RelayPort() : two.RelayPort();
+    ASSERT_TRUE(c.ConnectAndLogin(port, std::to_string(caio.id), caio.secret));
+    ASSERT_TRUE(PumpUntil(
+        {&c}, [&] { return c.client.RoomList().size() == 1 && c.client.RoomList()[0].userCount == 1; }));
+    c.client.JoinRoom(room);
+    ASSERT_TRUE(PumpUntil({&a, &c}, [&] {
+      return a.client.RoomUsers().size() == 2 && c.Count(EventType::kRoomJoin) == 1 &&
+             c.client.RoomUsers().size() == 2;
+    }));
+    a.client.SetUserVariables({UserVariable::Int("campo", 3)});
+    ASSERT_TRUE(PumpUntil({&a, &c}, [&] { return c.Updates("campo").size() == 1; }));
+  }
+}
+
 }  // namespace
 }  // namespace tabuleiro::tests

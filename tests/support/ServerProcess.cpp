@@ -112,6 +112,8 @@ ServerProcess::Player ServerProcess::RegisterAnonim(const std::string& deviceId,
 ServerProcess::~ServerProcess() {
   if (pid_ > 0) {
     ::kill(pid_, SIGTERM);
+    // A stalled one ends too.
+    ::kill(pid_, SIGCONT);
     Wait(pid_);
   }
 }
@@ -125,6 +127,14 @@ void ServerProcess::Kill() {
   ::kill(pid_, SIGKILL);
   Wait(pid_);
   pid_ = -1;
+}
+
+void ServerProcess::Stall() {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void ServerProcess::Resume() {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
 }
 
 }  // namespace tabuleiro::tests

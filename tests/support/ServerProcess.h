@@ -41,6 +41,9 @@ class ServerProcess {
   Player RegisterAnonim(const std::string& deviceId, const std::string& name) const;
   // Ends the process at once, as a crash or a power cut would.
   void Kill();
+  // Stops the process without ending it, as a machine that hangs would, and lets it go on.
+  void Stall();
+  void Resume();
 
  private:
   pid_t pid_ = -1;
