@@ -1,5 +1,7 @@
 #include "app/AccountScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include "ads/ManagerAds.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/scene/MenuOnline.h"
 #include "core/PreferenceKeys.h"
 #include "platform/engine/Widgets.h"
 #include "platform/preferences/Preferences.h"
@@ -21,6 +24,16 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr double kFrame = 1.0 / 60;
+constexpr double kAnswerPatience = 120;     // seconds a challenge may wait for its answer
+constexpr double kChallengePatience = 120;  // seconds a friend may take to challenge
+constexpr double kRoomPatience = 60;        // from an acceptance to the match
+constexpr int kInstantAnimations = 2;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
 
 std::string TextOf(engine::SceneObject* object) {
   auto* text = object == nullptr ? nullptr : object->GetComponentInChildren<engine::Text>();
@@ -42,7 +55,10 @@ bool AccountScript::StepUntil(const std::function<bool()>& done, double seconds)
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     engine.Step(kFrame);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (paced_)
+      std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }
@@ -116,6 +132,110 @@ bool AccountScript::WatchVideo(Video video) {
   StepUntil([] { return false; }, 0.5);
   out_ << Json{{"video", ads->lastResult}, {"Moeda", stored.GetInt(keys::kMoeda)}}.dump() << '\n';
   return true;
+}
+
+}  // namespace tabuleiro::app
+
+namespace tabuleiro::app {
+
+bool AccountScript::Press(engine::SceneObject* button, const std::string& name) {
+  if (button == nullptr || !StepUntil([button] { return button->activeInHierarchy(); }, 10)) {
+    out_ << Json{{"error", "the menu did not show " + name}}.dump() << '\n';
+    return false;
+  }
+  session_.engine().QueueClick(*button->GetComponent<engine::Button>());
+  out_ << Json{{"menu", name}}.dump() << '\n';
+  session_.engine().Step(kFrame);
+  return true;
+}
+
+bool AccountScript::EnterMatch(double seconds) {
+  engine::Engine& engine = session_.engine();
+  if (!StepUntil([&engine] { return engine.sceneName() == "Multiplayer"; }, seconds)) {
+    out_ << Json{{"error", "the scene Multiplayer did not load"}}.dump() << '\n';
+    return false;
+  }
+  engine.Step(kFrame);  // the scene's components start
+  out_ << Json{{"scene", "Multiplayer"}}.dump() << '\n';
+  return true;
+}
+
+bool AccountScript::Challenge(const std::string& friendName, int variant, bool& refused) {
+  engine::Engine& engine = session_.engine();
+  paced_ = true;
+  preferences::Preferences& stored = engine.preferences();
+  // A scripted match is watched by no one: its animations take no time.
+  stored.SetInt(keys::kAnimationSpeed, kInstantAnimations);
+  // The menu's online play: the variant, the lowest stake, a friend.
+  const char* variants[] = {"ButtonOnlinePia", "ButtonOnlineSeca", "ButtonOnlineNuvi"};
+  const std::string stake = "ButtonBet" + std::to_string(scene::kStakes.front());
+  for (const std::string& name : {std::string("ButtonPlayOnline"), std::string(variants[variant]), stake,
+                                  std::string("ButtonVsFriend")}) {
+    if (!Press(engine.Find(name), name)) return false;
+  }
+  CanvasManager* screens = engine.Find("FBManager")->GetComponent<CanvasManager>();
+  engine::SceneObject* row = nullptr;
+  for (engine::SceneObject* candidate : screens->FriendRows()) {
+    const std::string name = Lower(TextOf(candidate->Child(3)));
+    if (candidate->name() == friendName || name.substr(0, name.find(' ')) == Lower(friendName))
+      row = candidate;
+  }
+  if (row == nullptr) {
+    out_ << Json{{"error", friendName + " is not among the friends who play"}}.dump() << '\n';
+    return false;
+  }
+  out_ << Json{{"challenge", friendName}, {"id", row->name()}}.dump() << '\n';
+  if (!Press(row->FindDescendant("ButtonChallenge"), "ButtonChallenge")) return false;
+  FBManager* fb = engine.Find("FBManager")->GetComponent<FBManager>();
+  engine::SceneObject* notice = fb->GmObjChallengeVisto;
+  const bool answered = StepUntil(
+      [&] {
+        return engine.sceneName() == "Multiplayer" || (notice != nullptr && notice->activeInHierarchy());
+      },
+      kAnswerPatience);
+  if (!answered) {
+    out_ << Json{{"error", "the challenge had no answer"}}.dump() << '\n';
+    return false;
+  }
+  if (engine.sceneName() != "Multiplayer") {
+    refused = true;
+    out_ << Json{{"refused", TextOf(notice->FindDescendant("Notice"))}}.dump() << '\n';
+    return false;
+  }
+  return EnterMatch(0);
+}
+
+bool AccountScript::AnswerChallenge(bool accept) {
+  engine::Engine& engine = session_.engine();
+  paced_ = true;
+  engine.preferences().SetInt(keys::kAnimationSpeed, kInstantAnimations);
+  FBManager* fb = engine.Find("FBManager")->GetComponent<FBManager>();
+  engine::SceneObject* card = fb->GmObjChallenge;
+  if (!StepUntil([card] { return card->activeInHierarchy(); }, kChallengePatience)) {
+    out_ << Json{{"error", "no challenge came"}}.dump() << '\n';
+    return false;
+  }
+  const int variant = engine.preferences().GetInt(keys::kModalprovisor);
+  // The push notice of the challenge, which the running game takes within a few seconds.
+  FirebaseManager* cloud = FirebaseManager::instance;
+  StepUntil([cloud] { return cloud == nullptr || !cloud->lastNotice.empty(); }, 5);
+  out_ << Json{{"challenged",
+                {{"by", TextOf(card->FindDescendant("Nome"))},
+                 {"id", fb->idfc},
+                 {"variant", variant == 0   ? "pia"
+                             : variant == 1 ? "seca"
+                                            : "nuvi"},
+                 {"notice", cloud ? cloud->lastNotice : ""}}}}
+              .dump()
+       << '\n';
+  if (!accept) {
+    if (!Press(card->FindDescendant("ButtonRefuseChallenge"), "ButtonRefuseChallenge")) return false;
+    // The refusal reaches the back end.
+    StepUntil([] { return false; }, 2);
+    return true;
+  }
+  if (!Press(card->FindDescendant("ButtonAcceptChallenge"), "ButtonAcceptChallenge")) return false;
+  return EnterMatch(kRoomPatience);
 }
 
 }  // namespace tabuleiro::app

@@ -5,6 +5,10 @@
 #include <ostream>
 #include <string>
 
+namespace tabuleiro::engine {
+class SceneObject;
+}
+
 namespace tabuleiro::app {
 
 class GameSession;
@@ -24,10 +28,25 @@ class AccountScript {
   // {"video":"finished","Moeda":N}
   bool WatchVideo(Video video);
 
+  // Challenges the friend named `friendName` (the account's id, or the first word of its name in
+  // any case) to `variant` at the lowest stake from the friends' list, and waits for the answer:
+  // {"challenge":NAME,"id":ID}, then {"scene":"Multiplayer"} when it was accepted (true) or
+  // {"refused":NOTICE} when it was refused (false, and `refused` set).
+  bool Challenge(const std::string& friendName, int variant, bool& refused);
+  // Waits for a challenge, reports it ({"challenged":{"by":NAME,"variant":V,"texts":[..]}}) and
+  // answers its card; true once an accepted one's scene "Multiplayer" runs, or once a refusal is
+  // sent.
+  bool AnswerChallenge(bool accept);
+
  private:
   // Steps frames, letting the network answer, until `done` or the patience runs out.
   bool StepUntil(const std::function<bool()>& done, double seconds);
+  // Waits for the scene "Multiplayer" and reports it.
+  bool EnterMatch(double seconds);
+  // Waits for the button to show, presses it and reports {"menu":NAME}.
+  bool Press(engine::SceneObject* button, const std::string& name);
 
+  bool paced_ = false;  // frames take their length in real time, for a peer somewhere else
   GameSession& session_;
   std::ostream& out_;
 };

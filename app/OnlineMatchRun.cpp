@@ -82,6 +82,11 @@ int RunOnlineMatch(GameSession& session, int variant, const std::vector<std::str
                                   : variant == 2 ? "online,nuvi"
                                                  : "online,seca")))
     return 1;
+  return PlayOnlineTaps(engine, variant, taps, out);
+}
+
+int PlayOnlineTaps(engine::Engine& engine, int variant, const std::vector<std::string>& taps,
+                   std::ostream& out) {
   int status = 0;
   // A bot plays on this device: its match need not wait for anyone's real time.
   const bool paced = engine.sceneName() != scene::kMultiplayerBotSceneName;

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace tabuleiro::engine {
+class Engine;
+}
+
 namespace tabuleiro::app {
 
 class GameSession;
@@ -18,5 +22,10 @@ class GameSession;
 // for a person only.
 int RunOnlineMatch(GameSession& session, int variant, const std::vector<std::string>& taps,
                    std::optional<double> botAfter, std::ostream& out);
+
+// The online match of the loaded scene "Multiplayer", played by the taps on this player's turns
+// in real time; then the run lingers until the other device has seen the end.
+int PlayOnlineTaps(engine::Engine& engine, int variant, const std::vector<std::string>& taps,
+                   std::ostream& out);
 
 }  // namespace tabuleiro::app

@@ -31,6 +31,8 @@ constexpr const char* kUsage = R"(Usage: tabuleiro play [--headless] --taps R-P,
        tabuleiro play [--headless] --online --variant V --taps R-P,... [--relay HOST:PORT]
                       [--backend URL] [--no-bot] [OPTIONS]
        tabuleiro play [--headless] --account NAME [--watch-video finished|skipped|failed]
+       tabuleiro play [--headless] --account NAME --challenge FRIEND|--accept-challenge
+                      [--variant V] --taps R-P,... [--relay HOST:PORT] [--backend URL]
 
 Plays a match by taps with no window, as fast as the engine can run, and prints one JSON line per
 completed move: {"move":N,"vez":V,"board":[12 counts],"captured":[C0,C1]}, then
@@ -86,9 +88,23 @@ offer and lets the video end as asked (the stand-in fails it on request), printi
 {"video":"finished"|"skipped"|"failed","Moeda":N}: only a finished video pays 100 coins, on the
 device and on the back end. Without --taps or --menu the run ends there.
 
+With --challenge FRIEND the signed-in run challenges that friend (the account's name, like bea, or
+its id) from the friends' list to a match of --variant at the lowest stake, printing
+{"challenge":FRIEND,"id":ID} and {"menu":"ButtonChallenge"}, and waits for the answer: accepted,
+both games meet in the room the back end chose and the match is played by the taps as with
+--online ({"scene":"Multiplayer"}, then the moves); refused, it prints the notice the menu shows,
+{"refused":"Bea Nao Pode jogar agora"}, and ends with status 0. --accept-challenge waits for a
+challenge, prints {"challenged":{"by":NAME,"id":ID,"variant":V,"notice":PUSH}} (the challenger's
+name, the variant and the push notice the game received), answers the card's Accept and plays
+the match; --refuse-challenge answers Refuse instead and ends. Two such runs (ana challenging,
+bea accepting) against one tabuleiro-server print mirror images of the match, as --online does.
+
 Options:
   --account NAME          sign in as the social-network stand-in's account NAME (ana, bea, cid...)
   --watch-video END       take the menu's video offer: finished, skipped or failed
+  --challenge FRIEND      challenge the friend FRIEND and play the match when accepted (above)
+  --accept-challenge      wait for a challenge, accept it and play the match
+  --refuse-challenge      wait for a challenge and refuse it
   --taps LIST             the taps, comma-separated (at least one)
   --record FILE           the set-up and the taps of a match record
   --menu PATH             start the match from the main menu (above) instead of the three options
@@ -134,6 +150,8 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   std::optional<std::string> account;
   std::optional<AccountScript::Video> video;
   std::optional<double> botAfter = online::BotCountdown::kSeconds;
+  std::optional<std::string> challenge;
+  std::optional<bool> acceptChallenge;
   while (!reader.Done()) {
     std::string argument = reader.Next();
     if (argument == "--help" || argument == "-h") {
@@ -147,6 +165,11 @@ int RunPlayCommand(std::vector<std::string> arguments) {
       account = reader.Value(argument);
     } else if (argument == "--watch-video") {
       video = AccountScript::ParseVideo(reader.Value(argument));
+    } else if (argument == "--challenge") {
+      challenge = reader.Value(argument);
+    } else if (argument == "--accept-challenge" || argument == "--refuse-challenge") {
+      if (acceptChallenge) throw UsageError("--accept-challenge and --refuse-challenge: one of the two");
+      acceptChallenge = argument == "--accept-challenge";
     } else if (argument == "--menu") {
       menu = MenuScript::Parse(reader.Value(argument));
     } else if (argument == "--record") {
@@ -178,7 +201,24 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     throw UsageError(
         "--record sets the match up and its taps: leave out --taps, --menu, --variant, --players, --level");
   if (record) taps = PersonTaps(*record);
-  if ((relay || backend) && !online) throw UsageError("--relay and --backend go with --online");
+  const bool challenges = challenge || acceptChallenge;
+  if ((relay || backend) && !online && !challenges)
+    throw UsageError("--relay and --backend go with --online or a challenge");
+  if (challenges) {
+    if (!account) throw UsageError("a challenge is between accounts: give --account");
+    if (challenge && acceptChallenge) throw UsageError("--challenge and --accept-challenge: one of the two");
+    if (menu || record || online || video)
+      throw UsageError(
+          "a challenge goes through the menu itself: leave out --menu, --record, --online, --watch-video");
+    if (!taps && !(acceptChallenge && !*acceptChallenge)) throw UsageError("a challenge match needs --taps");
+    if (acceptChallenge && options.choiceGiven)
+      throw UsageError("the challenger chooses the variant: leave out --variant");
+    if (options.choice.players != 1)
+      throw UsageError("a challenge is against one other player: leave out --players");
+  }
+  // The game's components read both addresses from their settings.
+  if (backend) ::setenv(BackendSettings::kHostVariable, backend->c_str(), 1);
+  if (relay) ::setenv(online::RelayAddress::kVariable, relay->c_str(), 1);
   if (menu && menu->scene == "Multiplayer") throw UsageError("an online match is played with --online");
   if (online && account) throw UsageError("--account signs in on the menu: leave out --online");
   if (online) {
@@ -187,9 +227,6 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     if (!taps) throw UsageError("play --online needs --taps");
     if (options.choice.players != 1)
       throw UsageError("--online plays against one other player: leave out --players");
-    // The game's components read both addresses from their settings.
-    if (backend) ::setenv(BackendSettings::kHostVariable, backend->c_str(), 1);
-    if (relay) ::setenv(online::RelayAddress::kVariable, relay->c_str(), 1);
     GameSession session(options.dataDir, options.verbose, options.seed);
     return RunOnlineMatch(session, options.choice.variant, *taps, botAfter, std::cout);
   }
@@ -206,6 +243,18 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     session.engine().LoadScene("Menu");
     AccountScript script(session, std::cout);
     if (!script.SignIn(*account)) return 1;
+    if (challenges) {
+      if (challenge) {
+        bool refused = false;
+        if (!script.Challenge(*challenge, options.choice.variant, refused)) return refused ? 0 : 1;
+      } else if (!script.AnswerChallenge(*acceptChallenge)) {
+        return 1;
+      } else if (!*acceptChallenge) {
+        return 0;
+      }
+      return PlayOnlineTaps(session.engine(), session.engine().preferences().GetInt(keys::kTipoJogo), *taps,
+                            std::cout);
+    }
     if (video && !script.WatchVideo(*video)) return 1;
     if (!taps && !menu) return 0;
   }

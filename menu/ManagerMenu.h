@@ -102,6 +102,8 @@ class ManagerMenu : public engine::Component {
   void ChooseVsFriend();
   void ChooseVsWorld();
   void WaitSecundPlayer();
+  // The waiting screen of a challenge sent or accepted.
+  void WaitFriend();
   void PlayAtalhoOnline();
   void TouchToPlay();
   void CloseAllMenuOnline();

@@ -62,6 +62,12 @@ void ManagerMenu::WaitSecundPlayer() {
   SetText(level, std::to_string(Stored(engine(), keys::PerVariant(keys::kLevel, tipo))));
 }
 
+void ManagerMenu::WaitFriend() {
+  SetShown(SubPanel(kMenuOnline, kOpponent), false);
+  SetShown(SubPanel(kMenuOnline, kFriends), false);
+  SetShown(SubPanel(kMenuOnline, kWaiting), true);
+}
+
 void ManagerMenu::PlayAtalhoOnline() {
   if (Stored(engine(), keys::kMoeda) < Stored(engine(), keys::kAposta)) {
     SetShown(SubPanel(kMenuOnline, kNoCoins), true);

@@ -14,19 +14,19 @@ namespace {
 
 using json = nlohmann::json;
 
-bool PlainId(const std::string& id) {
+bool Text(const json& entry, const char* key) {
+  return entry.contains(key) && entry[key].is_string();
+}
+
+}  // namespace
+
+bool PlainSocialId(const std::string& id) {
   if (id.empty() || id.size() > 64) return false;
   for (char c : id) {
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   }
   return true;
 }
-
-bool Text(const json& entry, const char* key) {
-  return entry.contains(key) && entry[key].is_string();
-}
-
-}  // namespace
 
 std::optional<json> CheckedFriends(const json& answer, std::size_t limit, std::string& why) {
   if (!answer.contains("data") || !answer["data"].is_array()) {
@@ -39,7 +39,7 @@ std::optional<json> CheckedFriends(const json& answer, std::size_t limit, std::s
     return std::nullopt;
   }
   for (const json& entry : data) {
-    const bool sound = entry.is_object() && Text(entry, "id") && PlainId(entry["id"]) &&
+    const bool sound = entry.is_object() && Text(entry, "id") && PlainSocialId(entry["id"]) &&
                        Text(entry, "name") && entry.contains("picture") && entry["picture"].is_object() &&
                        entry["picture"].contains("data") && entry["picture"]["data"].is_object() &&
                        Text(entry["picture"]["data"], "url");
@@ -179,6 +179,22 @@ engine::Routine FBManager::LoadFriends() {
   if (ids.empty()) co_return;
   engine().preferences().SetString(keys::kIdfbFriends, ids);
   if (QueryManager* query = QueryManager::Of(engine())) query->GetIdPlayerFromIdFacebook(ids);
+}
+
+void FBManager::InviteToInstall(const std::string& idfb) {
+  para = idfb;
+  social::SocialNetwork* network = engine().services().social;
+  if (network == nullptr) return;
+  // This platform has no dialog to pick friends in: the friend of the row is the one invited.
+  auto result = network->AppRequest("Instale este jogo e jogue comigo", {idfb}, "", 50, "",
+                                    "Traga amigos para Jogarem contigo");
+  StartRoutine(SendInvite(std::move(result)), "InviteToInstall");
+}
+
+engine::Routine FBManager::SendInvite(std::shared_ptr<social::SocialResult> sent) {
+  co_await engine::WaitUntil{[p = sent.get()] { return p->done; }};
+  if (!sent->error.empty()) engine().log().Write("Invite failed: " + sent->error);
+  if (sent->Ok()) engine().log().Write("Invite sent to " + para);
 }
 
 void FBManager::LogoutClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -8,14 +9,20 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
 
 namespace tabuleiro::engine {
 class Engine;
 }
+namespace tabuleiro::social {
+struct GraphResult;
+struct SocialResult;
+}  // namespace tabuleiro::social
 
 namespace tabuleiro {
 
 class CanvasManager;
+class ManagerMenu;
 
 // Connects the player to the social network: the login and what it starts (the first name, the
 // picture, the back-end login with the account, the friends who play), the logout and the graph
@@ -51,7 +58,45 @@ class FBManager : public engine::Component {
   // The login completion, also for a login made elsewhere (a scripted run).
   void LoginCompletion();
 
+  // Asks the player to pick friends to invite to install the game; `idfb` is the friend whose
+  // row asked.
+  void InviteToInstall(const std::string& idfb);
+  static inline std::string para;
+
+  // --- Challenges between friends (FBManagerChallenges.cpp).
+  static constexpr double kChallengeShown = 60;  // seconds of game time before the card refuses
+  static constexpr int kGraphTries = 5;          // a card's name or picture request, at most
+  static constexpr double kGraphRetryWait = 1;
+  ManagerMenu* managerMenu = nullptr;
+  // The challenge card: child "Nome" the challenger's first name, "Foto" the picture, "Modo" the
+  // variant, "Texto1" and "Texto2" the record's two texts. Named after the challenger's id.
+  engine::SceneObject* GmObjChallenge = nullptr;
+  engine::Template panelDesafRejeitado;                // the notice that the friend cannot play now
+  engine::SceneObject* GmObjChallengeVisto = nullptr;  // shows the notice
+  std::string idV;
+  std::string sala;
+  int gameMode = 0;
+  std::string idfc;
+  std::string nomeJogador;
+  std::map<std::string, std::string> challengername;
+  bool fotopronto = false;
+  const std::string& IDfacebook() const { return idfc; }
+
+  void ApanharDesafio(const std::string& concatenado);
+  void AceitarDesafio();
+  // The card's refuse button, and the card left unanswered.
+  void RecusarDesafio();
+  void DesafioRejeitado(const std::string& idadv);
+  void SplitDados(const std::string& resposta);
+  void PlayGameToCreateRoom();
+
  private:
+  engine::Routine SendInvite(std::shared_ptr<social::SocialResult> sent);
+  engine::Routine PrepareChallengeCard(std::string id);
+  engine::Routine RefuseWhenUnanswered();
+  engine::Routine ShowRefusal(std::string id);
+  // A graph request repeated on errors, up to kGraphTries; nullptr when none succeeded.
+  engine::Routine GraphWithRetries(std::string pathAndQuery, std::shared_ptr<social::GraphResult>& result);
   engine::Routine StartAfterDelay();
   engine::Routine Login();
   engine::Routine LoadFirstName(std::string id);
@@ -62,6 +107,9 @@ class FBManager : public engine::Component {
 
 // The friends list of a graph answer when every entry is sound (an "id" of digits and letters, a
 // "name", a "picture" → "data" → "url" of text); nullopt otherwise, with the reason in `why`.
+// An id as the social network issues them: letters and digits, 64 at most.
+bool PlainSocialId(const std::string& id);
+
 std::optional<nlohmann::json> CheckedFriends(const nlohmann::json& answer, std::size_t limit,
                                              std::string& why);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/scene/AnimationSpeed.h"
+#include "app/scene/ChallengeCanvas.h"
 #include "app/scene/MenuOnline.h"
 #include "app/scene/SocialCanvas.h"
 #include "backend/QueryManager.h"
@@ -235,6 +236,7 @@ MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {
   WireSettings(on, scene, engine);
   scene.backend = AddMenuBackend(engine, root, scene);
   AddSocialAndAds(root, scene);
+  AddChallenges(scene);
   WireClickSound(scene);
   return scene;
 }

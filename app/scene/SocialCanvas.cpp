@@ -5,6 +5,8 @@
 #include "app/scene/MenuScene.h"
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
+#include "menu/ClickButton.h"
+#include "menu/LocalizedText.h"
 #include "menu/ManagerMenu.h"
 #include "menu/ManagerMenuLanguage.h"
 #include "platform/engine/Engine.h"
@@ -32,7 +34,8 @@ engine::Button* AddNamedButton(MenuScene& scene, SceneObject& parent, const char
   return parts.button;
 }
 
-// A row of a friend who plays: 0 picture, 1 online dot, 2 a spacer, 3 name, 4 level.
+// A row of a friend who plays: 0 picture, 1 online dot, 2 a spacer, 3 name, 4 level, 5 and 6 the
+// challenge and invite buttons.
 void BuildPlayerRow(SceneObject& row) {
   const float y = 150 + kRowHeight * static_cast<float>(row.parent()->ChildCount() - 2);
   auto& back = row.AddComponent<engine::Image>();
@@ -42,9 +45,21 @@ void BuildPlayerRow(SceneObject& row) {
   ui::AddImage(row, "Foto", {16, 10, 88, 88}, colour::kAvatar, 44);
   ui::AddImage(row, "Online", {84, 74, 26, 26}, {0.80f, 0.25f, 0.20f, 1.0f}, 13);
   ui::AddGroup(row, "Spacer");
-  ui::AddText(row, "Nome", {140, 10, 600, 88}, "", 42, colour::kCream, true, engine::Text::Align::Left);
+  ui::AddText(row, "Nome", {140, 10, 420, 88}, "", 42, colour::kCream, true, engine::Text::Align::Left);
   SceneObject& level = ui::AddImage(row, "Level", {940, 14, 80, 80}, colour::kGold, 40);
   ui::AddText(level, "Text", {0, 0, 80, 80}, "1", 40, colour::kCard, true);
+  auto& click = row.AddComponent<ClickButton>();
+  const std::pair<const char*, engine::Rect> buttons[] = {{"Challenge", {580, 20, 170, 68}},
+                                                          {"Invite", {760, 20, 160, 68}}};
+  for (const auto& [key, rect] : buttons) {
+    ui::ButtonParts parts = ui::AddButton(row, std::string("Button") + key, rect,
+                                          key[0] == 'C' ? colour::kGreen : colour::kBrown, key, 32);
+    parts.object->Child(0)->AddComponent<LocalizedText>().key = key;
+    if (key[0] == 'C')
+      parts.button->AddListener([&click] { click.ChallengeToPlay(); });
+    else
+      parts.button->AddListener([&click] { click.InviteToInstall(); });
+  }
 }
 
 SceneObject& AddFriendsPanel(MenuScene& scene, SceneObject& canvas) {

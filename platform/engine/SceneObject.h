@@ -26,6 +26,7 @@ class SceneObject {
   SceneObject& operator=(const SceneObject&) = delete;
 
   const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
   Engine& engine() const { return *engine_; }
 
   // Shown/hidden. Hiding an object hides its subtree: components there stop updating and their
