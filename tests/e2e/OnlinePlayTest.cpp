@@ -3,6 +3,7 @@
 // taken and settled on both sides and on the back end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -42,9 +43,9 @@ Json Mirrored(const Json& board) {
   return mirrored;
 }
 
-std::string Taps() {
+std::string Taps(int count = 600) {
   std::string taps;
-  for (int i = 0; i < 600; ++i) taps += (i ? "," : "") + std::string("0-") + std::to_string(i % 6);
+  for (int i = 0; i < count; ++i) taps += (i ? "," : "") + std::string("0-") + std::to_string(i % 6);
   return taps;
 }
 
@@ -168,6 +169,66 @@ TEST(OnlinePlayTest, NobodyComingTheRunPlaysABot) {
       << panel << ": " << login.output;
 }
 
+// A short match: each side's taps run out after a few moves, and it leaves the room.
+constexpr int kChallengeTaps = 6;
+
+// Two accounts that are friends: ana challenges bea from the friends' list, bea's game gets the
+// push notice and the card, and accepts or refuses it.
+struct ChallengeRuns {
+  ChallengeRuns(const ServerProcess& server, const char* answer) {
+    const std::string relay = "127.0.0.1:" + std::to_string(server.RelayPort());
+    const std::vector<std::string> sideArguments[2] = {
+        {"--account", "ana", "--challenge", "bea", "--variant", "seca"}, {"--account", "bea", answer}};
+    for (int s = 0; s < 2; ++s) {
+      std::vector<std::string> arguments = {
+          "play",       "--headless", "--relay", relay,        "--backend",
+          server.Url(), "--taps",     Taps(),    "--data-dir", sides[s].dir.Path().string()};
+      arguments.insert(arguments.end(), sideArguments[s].begin(), sideArguments[s].end());
+      sides[s].run = std::make_unique<BackgroundRun>(arguments, sides[s].dir.Path() / "out.txt");
+    }
+    for (Side& side : sides) {
+      const Outcome outcome = side.run->Wait();
+      EXPECT_EQ(outcome.status, 0) << outcome.output;
+      side.lines = Lines(outcome.output);
+    }
+  }
+  Side sides[2];
+};
+
+TEST(OnlinePlayTest, AFriendAcceptsAChallengeAndBothPlayItMirrored) {
+  TempDir serverDir;
+  ServerProcess server(serverDir.Path());
+  ChallengeRuns runs(server, "--accept-challenge");
+  const std::vector<Json>& ana = runs.sides[0].lines;
+  const std::vector<Json>& bea = runs.sides[1].lines;
+  ASSERT_EQ(Of(bea, "challenged").size(), 1u);
+  const Json challenged = Of(bea, "challenged")[0]["challenged"];
+  EXPECT_EQ(challenged["by"], "Ana");
+  EXPECT_EQ(challenged["variant"], "seca");
+  EXPECT_EQ(challenged["notice"], "Desafio: Ana desafia-te");
+  for (const std::vector<Json>* lines : {&ana, &bea}) {
+    ASSERT_EQ(Of(*lines, "scene").size(), 1u);
+    EXPECT_EQ(Of(*lines, "scene")[0]["scene"], "Multiplayer");
+  }
+  const std::vector<Json> movesA = Of(ana, "move"), movesB = Of(bea, "move");
+  ASSERT_GE(std::min(movesA.size(), movesB.size()), static_cast<std::size_t>(kChallengeTaps));
+  for (std::size_t m = 0; m < std::min(movesA.size(), movesB.size()); ++m) {
+    EXPECT_EQ(movesB[m]["board"], Mirrored(movesA[m]["board"])) << "move " << m + 1;
+    EXPECT_EQ(movesB[m]["vez"], 1 - movesA[m]["vez"].get<int>()) << "move " << m + 1;
+  }
+}
+
+TEST(OnlinePlayTest, AFriendRefusesAChallengeAndTheChallengerSeesTheNotice) {
+  TempDir serverDir;
+  ServerProcess server(serverDir.Path());
+  ChallengeRuns runs(server, "--refuse-challenge");
+  const std::vector<Json>& ana = runs.sides[0].lines;
+  ASSERT_EQ(Of(ana, "refused").size(), 1u) << ana.back();
+  EXPECT_EQ(Of(ana, "refused")[0]["refused"], "Bea Nao Pode jogar agora");
+  EXPECT_TRUE(Of(ana, "scene").empty());
+  EXPECT_EQ(Of(runs.sides[1].lines, "menu").back()["menu"], "ButtonRefuseChallenge");
+}
+
 TEST(OnlinePlayTest, BadOnlineArgumentsGetAMessageAndStatusTwo) {
   TempDir dir;
   const std::string data = " --data-dir " + dir.Path().string();
@@ -176,7 +237,11 @@ TEST(OnlinePlayTest, BadOnlineArgumentsGetAMessageAndStatusTwo) {
         "play --online --taps 0-1 --relay 127.0.0.1:99999", "play --online --taps 0-1 --backend ftp://x/",
         "play --taps 0-1 --relay 127.0.0.1:9933", "play --online", "play --online --players 2 --taps 0-1",
         "play --online --menu offline,seca,2 --taps 0-1", "play --menu online,seca --taps 0-1",
-        "play --online --taps 0-1 --bot-after 0", "play --online --taps 0-1 --bot-after soon"}) {
+        "play --online --taps 0-1 --bot-after 0", "play --online --taps 0-1 --bot-after soon",
+        "play --challenge bea --taps 0-1", "play --account ana --challenge bea",
+        "play --account ana --challenge bea --accept-challenge --taps 0-1",
+        "play --account bea --accept-challenge --refuse-challenge --taps 0-1",
+        "play --account bea --accept-challenge --variant pia --taps 0-1"}) {
     SCOPED_TRACE(arguments);
     const Outcome run = RunTabuleiro(arguments + data, true);
     EXPECT_EQ(run.status, 2);
