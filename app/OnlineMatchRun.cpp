@@ -1,6 +1,7 @@
 #include "app/OnlineMatchRun.h"
 
 #include <chrono>
+#include <ios>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -67,6 +68,8 @@ bool Register(engine::Engine& engine, std::ostream& out) {
 int RunOnlineMatch(GameSession& session, int variant, const std::vector<std::string>& taps,
                    std::optional<double> botAfter, std::ostream& out) {
   engine::Engine& engine = session.engine();
+  // A match in real time is followed while it goes on: each line is out once it is written.
+  out << std::unitbuf;
   if (!Register(engine, out)) return 1;
   // A scripted match is watched by no one: its animations take no time.
   engine.preferences().SetInt(keys::kAnimationSpeed, kInstantAnimations);

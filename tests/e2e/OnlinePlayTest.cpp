@@ -1,13 +1,17 @@
 // Two scripted online runs find each other through the menu and play whole matches through the
 // relay, one relay or two sharing Redis, and print mirror images of them; the stake is taken and
-// settled on both sides and on the back end. A run that leaves mid-match loses it on the other
-// device.
+// settled on both sides and on the back end. A run that leaves or dies mid-match loses it on the
+// other device.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/RunTabuleiro.h"
@@ -222,6 +226,35 @@ TEST(OnlinePlayTest, NobodyComingTheRunPlaysABot) {
                                      "export TABULEIRO_BACKEND_URL=" + server.Url());
   EXPECT_NE(login.output.find("Moeda " + std::to_string(expected) + "\n"), std::string::npos)
       << panel << ": " << login.output;
+}
+
+int MovesPrinted(const std::filesystem::path& output) {
+  std::ifstream in(output);
+  int moves = 0;
+  for (std::string line; std::getline(in, line);) moves += line.rfind("{\"move\"", 0) == 0;
+  return moves;
+}
+
+// A device that dies mid-match (its process killed) drops its connection: the other is told and
+// wins as against a player who left, and the back end pays it; the dead one's stake stays taken.
+TEST(OnlinePlayTest, APlayerWhoseDeviceDiesMidMatchLosesIt) {
+  TempDir serverDir;
+  ServerProcess server(serverDir.Path());
+  Side sides[2];
+  for (Side& side : sides) side.Start(server, "seca", Taps());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (MovesPrinted(sides[0].Output()) < 4 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_GE(MovesPrinted(sides[0].Output()), 4);
+  sides[0].run->Signal(SIGKILL);
+  EXPECT_EQ(sides[0].run->Wait().status, -1);
+  sides[1].Finish();
+  const Json stayed = sides[1].lines.back()["result"];
+  ASSERT_TRUE(stayed.is_object()) << sides[1].lines.back();
+  EXPECT_EQ(stayed["panel"], "win");
+  EXPECT_LT(Of(sides[1].lines, "move").size(), 20u) << "the match went on without the other";
+  EXPECT_EQ(sides[1].CoinsOnTheBackEnd(server), CoinsAfter("win"));
+  EXPECT_EQ(sides[0].CoinsOnTheBackEnd(server), CoinsAfter("lose"));
 }
 
 TEST(OnlinePlayTest, BadOnlineArgumentsGetAMessageAndStatusTwo) {
