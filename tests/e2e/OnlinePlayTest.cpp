@@ -4,9 +4,11 @@
 // other device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -63,13 +65,25 @@ struct Side {
 
   // Against the relay and back end of `server`; `seed` is the run's random generator's.
   void Start(const ServerProcess& server, const char* variant, const std::string& taps,
-             const char* seed = "1") {
-    run = std::make_unique<BackgroundRun>(
-        std::vector<std::string>{"play", "--headless", "--online", "--variant", variant, "--relay",
-                                 "127.0.0.1:" + std::to_string(server.RelayPort()), "--backend", server.Url(),
-                                 "--no-bot", "--seed", seed, "--taps", taps, "--data-dir",
-                                 dir.Path().string()},
-        Output());
+             const char* seed = "1", const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> arguments = {"play",
+                                          "--headless",
+                                          "--online",
+                                          "--variant",
+                                          variant,
+                                          "--relay",
+                                          "127.0.0.1:" + std::to_string(server.RelayPort()),
+                                          "--backend",
+                                          server.Url(),
+                                          "--no-bot",
+                                          "--seed",
+                                          seed,
+                                          "--taps",
+                                          taps,
+                                          "--data-dir",
+                                          dir.Path().string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    run = std::make_unique<BackgroundRun>(arguments, Output());
   }
   std::filesystem::path Output() const { return dir.Path() / "out.txt"; }
   void Finish() {
@@ -86,12 +100,9 @@ struct Side {
   }
 };
 
-// The two sides printed one match, each from its own side, to the end; the panels shown.
-void ExpectMirroredMatch(const Side& a, const Side& b) {
-  ASSERT_EQ(Of(a.lines, "scene").size(), 1u);
-  EXPECT_EQ(Of(a.lines, "scene")[0]["scene"], "Multiplayer");
-  EXPECT_EQ(Of(a.lines, "registered").size(), 1u);
-  const std::vector<Json> movesA = Of(a.lines, "move"), movesB = Of(b.lines, "move");
+// The two sides' lines `a` and `b` show one match, each from its own side, to the end.
+void ExpectMirroredMatch(const std::vector<Json>& a, const std::vector<Json>& b) {
+  const std::vector<Json> movesA = Of(a, "move"), movesB = Of(b, "move");
   ASSERT_FALSE(movesA.empty());
   ASSERT_EQ(movesA.size(), movesB.size());
   for (std::size_t m = 0; m < movesA.size(); ++m) {
@@ -105,9 +116,9 @@ void ExpectMirroredMatch(const Side& a, const Side& b) {
       EXPECT_EQ(movesB[m]["conquista"], 12 - movesA[m]["conquista"].get<int>());
     }
   }
-  const Json resultA = a.lines.back()["result"], resultB = b.lines.back()["result"];
-  ASSERT_TRUE(resultA.is_object()) << a.lines.back();
-  ASSERT_TRUE(resultB.is_object()) << b.lines.back();
+  const Json resultA = a.back()["result"], resultB = b.back()["result"];
+  ASSERT_TRUE(resultA.is_object()) << a.back();
+  ASSERT_TRUE(resultB.is_object()) << b.back();
   EXPECT_EQ(resultB["totals"][0], resultA["totals"][1]);
   EXPECT_EQ(resultB["totals"][1], resultA["totals"][0]);
   const std::string panelA = resultA["panel"], panelB = resultB["panel"];
@@ -120,9 +131,12 @@ int CoinsAfter(const std::string& panel) {
   return starting - stake + (panel == "win" ? 2 * stake : panel == "draw" ? stake : 0);
 }
 
+std::string Panel(const std::vector<Json>& lines) {
+  return lines.back()["result"].is_object() ? lines.back()["result"].value("panel", "") : "";
+}
+
 void ExpectStakeSettled(const ServerProcess& server, const Side& side) {
-  const std::string panel = side.lines.back()["result"].value("panel", "");
-  EXPECT_EQ(side.CoinsOnTheBackEnd(server), CoinsAfter(panel)) << panel;
+  EXPECT_EQ(side.CoinsOnTheBackEnd(server), CoinsAfter(Panel(side.lines))) << Panel(side.lines);
 }
 
 TEST(OnlinePlayTest, TwoRunsPlayMirroredMatchesAndSettleTheStake) {
@@ -136,7 +150,10 @@ TEST(OnlinePlayTest, TwoRunsPlayMirroredMatchesAndSettleTheStake) {
     for (Side& side : pair) side.Finish();
   for (int v = 0; v < 2; ++v) {
     SCOPED_TRACE(variants[v]);
-    ExpectMirroredMatch(sides[v][0], sides[v][1]);
+    ASSERT_EQ(Of(sides[v][0].lines, "scene").size(), 1u);
+    EXPECT_EQ(Of(sides[v][0].lines, "scene")[0]["scene"], "Multiplayer");
+    EXPECT_EQ(Of(sides[v][0].lines, "registered").size(), 1u);
+    ExpectMirroredMatch(sides[v][0].lines, sides[v][1].lines);
     for (const Side& side : sides[v]) ExpectStakeSettled(server, side);
   }
 }
@@ -160,7 +177,7 @@ TEST(OnlinePlayTest, TwoRunsPlayAMirroredNuviMatchAndSettleTheStake) {
   sides[0].Start(server, "nuvi", kNuviFirst, "1");
   sides[1].Start(server, "nuvi", kNuviSecond, "2");
   for (Side& side : sides) side.Finish();
-  ExpectMirroredMatch(sides[0], sides[1]);
+  ExpectMirroredMatch(sides[0].lines, sides[1].lines);
   EXPECT_TRUE(Of(sides[0].lines, "skipped").empty()) << "the taps no longer fit the match";
   for (const Side& side : sides) ExpectStakeSettled(server, side);
 }
@@ -181,7 +198,7 @@ TEST(OnlinePlayTest, TwoRelaysSharingRedisServeOneMatch) {
   sides[0].Start(first, "seca", Taps());
   sides[1].Start(second, "seca", Taps());
   for (Side& side : sides) side.Finish();
-  ExpectMirroredMatch(sides[0], sides[1]);
+  ExpectMirroredMatch(sides[0].lines, sides[1].lines);
   for (const Side& side : sides) ExpectStakeSettled(first, side);
 }
 
@@ -228,11 +245,22 @@ TEST(OnlinePlayTest, NobodyComingTheRunPlaysABot) {
       << panel << ": " << login.output;
 }
 
-int MovesPrinted(const std::filesystem::path& output) {
-  std::ifstream in(output);
-  int moves = 0;
-  for (std::string line; std::getline(in, line);) moves += line.rfind("{\"move\"", 0) == 0;
-  return moves;
+// The lines a run still going has printed so far.
+std::vector<Json> LinesSoFar(const Side& side) {
+  std::ifstream in(side.Output());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Lines(text.str());
+}
+
+// Waits until `side` has printed what `enough` asks for; false after two minutes.
+bool WaitForLines(const Side& side, const std::function<bool(const std::vector<Json>&)>& enough) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!enough(LinesSoFar(side))) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
 }
 
 // A device that dies mid-match (its process killed) drops its connection: the other is told and
@@ -242,10 +270,8 @@ TEST(OnlinePlayTest, APlayerWhoseDeviceDiesMidMatchLosesIt) {
   ServerProcess server(serverDir.Path());
   Side sides[2];
   for (Side& side : sides) side.Start(server, "seca", Taps());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (MovesPrinted(sides[0].Output()) < 4 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_GE(MovesPrinted(sides[0].Output()), 4);
+  ASSERT_TRUE(
+      WaitForLines(sides[0], [](const std::vector<Json>& lines) { return Of(lines, "move").size() >= 4; }));
   sides[0].run->Signal(SIGKILL);
   EXPECT_EQ(sides[0].run->Wait().status, -1);
   sides[1].Finish();
@@ -257,15 +283,55 @@ TEST(OnlinePlayTest, APlayerWhoseDeviceDiesMidMatchLosesIt) {
   EXPECT_EQ(sides[0].CoinsOnTheBackEnd(server), CoinsAfter("lose"));
 }
 
+// Both ask for a rematch and agree to the other's: a fresh board, mirrored again, and a stake
+// taken again; one dies in it, and each match is settled.
+TEST(OnlinePlayTest, TwoRunsPlayARematchAndEachMatchIsSettled) {
+  TempDir serverDir;
+  ServerProcess server(serverDir.Path());
+  Side sides[2];
+  for (Side& side : sides) side.Start(server, "seca", Taps(), "1", {"--rematch"});
+  const auto inRematch = [](const std::vector<Json>& lines) {
+    const auto agreed =
+        std::find(lines.begin(), lines.end(), Json{{"panel", "rematch request"}, {"answer", "agree"}});
+    return std::count_if(agreed, lines.end(), [](const Json& line) { return line.contains("move"); }) >= 2;
+  };
+  ASSERT_TRUE(WaitForLines(sides[0], inRematch));
+  sides[0].run->Signal(SIGKILL);
+  sides[0].run->Wait();
+  sides[0].lines = LinesSoFar(sides[0]);
+  sides[1].Finish();
+  std::vector<Json> matches[2][2];
+  for (int s = 0; s < 2; ++s) {
+    const std::vector<Json>& lines = sides[s].lines;
+    const auto firstResult =
+        std::find_if(lines.begin(), lines.end(), [](const Json& line) { return line.contains("result"); });
+    ASSERT_TRUE(firstResult != lines.end() && firstResult + 1 != lines.end()) << "no rematch";
+    EXPECT_EQ(firstResult[1], Json::parse(R"({"panel":"result","answer":"rematch"})"));
+    matches[0][s].assign(lines.begin(), firstResult + 1);
+    matches[1][s].assign(firstResult + 1, lines.end());
+  }
+  ExpectMirroredMatch(matches[0][0], matches[0][1]);
+  // The rematch begins on a fresh board, its moves counted from 1; the other wins it.
+  const std::vector<Json> rematchMoves = Of(matches[1][1], "move");
+  ASSERT_FALSE(rematchMoves.empty());
+  EXPECT_EQ(rematchMoves[0]["move"], 1);
+  EXPECT_EQ(rematchMoves[0]["captured"], Json::parse("[0,0]"));
+  EXPECT_EQ(Panel(matches[1][1]), "win");
+  const int stake = 50;
+  EXPECT_EQ(sides[0].CoinsOnTheBackEnd(server), CoinsAfter(Panel(matches[0][0])) - stake);
+  EXPECT_EQ(sides[1].CoinsOnTheBackEnd(server), CoinsAfter(Panel(matches[0][1])) + stake);
+}
+
 TEST(OnlinePlayTest, BadOnlineArgumentsGetAMessageAndStatusTwo) {
   TempDir dir;
   const std::string data = " --data-dir " + dir.Path().string();
   for (const char* arguments :
        {"play --online --taps 0-1 --relay nohost", "play --online --taps 0-1 --relay 127.0.0.1:0",
         "play --online --taps 0-1 --relay 127.0.0.1:99999", "play --online --taps 0-1 --backend ftp://x/",
-        "play --taps 0-1 --relay 127.0.0.1:9933", "play --online", "play --online --players 2 --taps 0-1",
-        "play --online --menu offline,seca,2 --taps 0-1", "play --menu online,seca --taps 0-1",
-        "play --online --taps 0-1 --bot-after 0", "play --online --taps 0-1 --bot-after soon"}) {
+        "play --taps 0-1 --relay 127.0.0.1:9933", "play --taps 0-1 --rematch", "play --online",
+        "play --online --players 2 --taps 0-1", "play --online --menu offline,seca,2 --taps 0-1",
+        "play --menu online,seca --taps 0-1", "play --online --taps 0-1 --bot-after 0",
+        "play --online --taps 0-1 --bot-after soon"}) {
     SCOPED_TRACE(arguments);
     const Outcome run = RunTabuleiro(arguments + data, true);
     EXPECT_EQ(run.status, 2);
