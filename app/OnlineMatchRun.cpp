@@ -1,7 +1,10 @@
 #include "app/OnlineMatchRun.h"
 
 #include <chrono>
+#include <cstddef>
+#include <ios>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "app/GameSession.h"
@@ -10,9 +13,12 @@
 #include "app/ScriptedMatch.h"
 #include "app/scene/MultiplayerBotScene.h"
 #include "backend/QueryManager.h"
+#include "core/Master.h"
 #include "core/PreferenceKeys.h"
 #include "online/BotCountdown.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Widgets.h"
 #include "platform/preferences/Preferences.h"
 
 namespace tabuleiro::app {
@@ -26,6 +32,7 @@ constexpr double kLoginPatience = 20;  // seconds
 // it has counted the match would end it there as left by this player.
 constexpr double kLinger = 3;  // seconds
 constexpr int kInstantAnimations = 2;
+constexpr double kRematchPatience = 30;  // seconds for the other to ask or agree
 
 // Steps frames in real time for `seconds`, or until `done`; true when `done` held.
 bool StepFor(engine::Engine& engine, double seconds, const std::function<bool()>& done = {}) {
@@ -62,11 +69,62 @@ bool Register(engine::Engine& engine, std::ostream& out) {
   return true;
 }
 
+// Clicks the control `button` of the panel `panel` when both are shown and take clicks.
+bool ClickIn(engine::Engine& engine, const char* panel, const char* button) {
+  engine::SceneObject* shown = engine.Find(panel);
+  engine::SceneObject* control =
+      shown && shown->activeInHierarchy() ? shown->FindDescendant(button) : nullptr;
+  auto* widget = control ? control->GetComponent<engine::Button>() : nullptr;
+  if (!widget || !widget->interactable || !control->activeInHierarchy()) return false;
+  engine.QueueClick(*widget);
+  return true;
+}
+
+// Asks for a rematch on the result screen and agrees to the other's request; true once the new
+// match is set up.
+bool PlayAgain(engine::Engine& engine, std::ostream& out) {
+  bool asked = false, agreed = false;
+  const bool again = StepFor(engine, kRematchPatience, [&] {
+    if (!Master::fim) return true;
+    for (const char* result : {"PanelWin", "PanelLose", "PanelDraw"}) {
+      if (!asked && ClickIn(engine, result, "ButtonRestart")) {
+        asked = true;
+        out << Json{{"panel", "result"}, {"answer", "rematch"}}.dump() << '\n';
+      }
+    }
+    if (!agreed && ClickIn(engine, "PanelRevenge", "ButtonYes")) {
+      agreed = true;
+      out << Json{{"panel", "rematch request"}, {"answer", "agree"}}.dump() << '\n';
+    }
+    return false;
+  });
+  if (!again) out << Json{{"error", "no rematch came"}}.dump() << '\n';
+  return again;
+}
+
+// The match, then with `rematch` a second one on the taps the first left.
+int PlayMatches(ScriptedRun& match, engine::Engine& engine, const std::vector<std::string>& taps, bool paced,
+                bool rematch, std::ostream& out) {
+  if (paced) match.PaceInRealTime();
+  if (!rematch) return match.Play(taps);
+  std::size_t next = 0;
+  const int status = match.Play([&]() -> std::optional<std::string> {
+    if (next == taps.size()) return std::nullopt;
+    return taps[next++];
+  });
+  if (status != 0 || !Master::fim) return status;
+  if (!PlayAgain(engine, out)) return 1;
+  match.ResumedAfter(0);
+  return match.Play(std::vector<std::string>(taps.begin() + static_cast<std::ptrdiff_t>(next), taps.end()));
+}
+
 }  // namespace
 
 int RunOnlineMatch(GameSession& session, int variant, const std::vector<std::string>& taps,
-                   std::optional<double> botAfter, std::ostream& out) {
+                   std::optional<double> botAfter, bool rematch, std::ostream& out) {
   engine::Engine& engine = session.engine();
+  // A match in real time is followed while it goes on: each line is out once it is written.
+  out << std::unitbuf;
   if (!Register(engine, out)) return 1;
   // A scripted match is watched by no one: its animations take no time.
   engine.preferences().SetInt(keys::kAnimationSpeed, kInstantAnimations);
@@ -82,22 +140,21 @@ int RunOnlineMatch(GameSession& session, int variant, const std::vector<std::str
                                   : variant == 2 ? "online,nuvi"
                                                  : "online,seca")))
     return 1;
-  return PlayOnlineTaps(engine, variant, taps, out);
+  return PlayOnlineTaps(engine, variant, taps, rematch, out);
 }
 
-int PlayOnlineTaps(engine::Engine& engine, int variant, const std::vector<std::string>& taps,
+int PlayOnlineTaps(engine::Engine& engine, int variant, const std::vector<std::string>& taps, bool rematch,
                    std::ostream& out) {
   int status = 0;
   // A bot plays on this device: its match need not wait for anyone's real time.
   const bool paced = engine.sceneName() != scene::kMultiplayerBotSceneName;
+  // A rematch is asked of a person.
   if (variant == 2) {
     NuviScriptedMatch match(engine, out);
-    if (paced) match.PaceInRealTime();
-    status = match.Play(taps);
+    status = PlayMatches(match, engine, taps, paced, rematch && paced, out);
   } else {
     ScriptedMatch match(engine, out);
-    if (paced) match.PaceInRealTime();
-    status = match.Play(taps);
+    status = PlayMatches(match, engine, taps, paced, rematch && paced, out);
   }
   StepFor(engine, kLinger);
   return status;

@@ -29,7 +29,7 @@ constexpr const char* kUsage = R"(Usage: tabuleiro play [--headless] --taps R-P,
        tabuleiro play [--headless] --menu PATH [--taps R-P,R-P,...] [OPTIONS]
        tabuleiro play [--headless] --record FILE [OPTIONS]
        tabuleiro play [--headless] --online --variant V --taps R-P,... [--relay HOST:PORT]
-                      [--backend URL] [--no-bot] [OPTIONS]
+                      [--backend URL] [--no-bot] [--rematch] [OPTIONS]
        tabuleiro play [--headless] --account NAME [--watch-video finished|skipped|failed]
        tabuleiro play [--headless] --account NAME --challenge FRIEND|--accept-challenge
                       [--variant V] --taps R-P,... [--relay HOST:PORT] [--backend URL]
@@ -65,7 +65,11 @@ two such runs against one tabuleiro-server print mirror images of one match. A r
 is put to the opponent ({"panel":"repetition","answer":"ask to end"}), and the opponent's request to
 end one is agreed to ({"panel":"repetition request","answer":"agree"}). When nobody comes, the
 waiting screen's countdown hands the run to a bot of the back end ({"scene":"MultiplayerBot"}), and
-the bot's match is played and printed the same way, without waiting in real time.
+the bot's match is played and printed the same way, without waiting in real time. With --rematch,
+once the match with a person is over the run asks for a rematch
+({"panel":"result","answer":"rematch"}), agrees to the opponent's request
+({"panel":"rematch request","answer":"agree"}) and plays the taps left in the new match: its lines
+follow the first match's result, with the moves counted from 1 again.
 
 Each tap is R-P: row 0 (the near row) or 1, and pit 0 to 5, as the pit objects are named. A tap
 waits until the game takes touches again, also while the computer thinks and moves. One --seed and
@@ -121,6 +125,7 @@ Options:
                           http://127.0.0.1:8080/)
   --no-bot                wait for a person only, never for a bot
   --bot-after SECONDS     how long the waiting screen counts down before a bot (default 20)
+  --rematch               online: play a rematch after the match (above)
   --headless              accepted for clarity: the run never opens a window
   --verbose               copy the debug log to standard error
   --help                  print this help
@@ -145,7 +150,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   std::optional<std::vector<std::string>> taps;
   std::optional<MenuScript::Path> menu;
   std::optional<MatchRecord> record;
-  bool online = false;
+  bool online = false, rematch = false;
   std::optional<std::string> relay, backend;
   std::optional<std::string> account;
   std::optional<AccountScript::Video> video;
@@ -189,6 +194,8 @@ int RunPlayCommand(std::vector<std::string> arguments) {
       backend = reader.Value(argument);
       if (backend->rfind("http://", 0) != 0 && backend->rfind("https://", 0) != 0)
         throw UsageError("--backend must be an http:// or https:// address, not '" + *backend + "'");
+    } else if (argument == "--rematch") {
+      rematch = true;
     } else if (argument == "--no-bot") {
       botAfter.reset();
     } else if (argument == "--bot-after") {
@@ -204,6 +211,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   const bool challenges = challenge || acceptChallenge;
   if ((relay || backend) && !online && !challenges)
     throw UsageError("--relay and --backend go with --online or a challenge");
+  if (rematch && !online) throw UsageError("--rematch goes with --online");
   if (challenges) {
     if (!account) throw UsageError("a challenge is between accounts: give --account");
     if (challenge && acceptChallenge) throw UsageError("--challenge and --accept-challenge: one of the two");
@@ -228,7 +236,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
     if (options.choice.players != 1)
       throw UsageError("--online plays against one other player: leave out --players");
     GameSession session(options.dataDir, options.verbose, options.seed);
-    return RunOnlineMatch(session, options.choice.variant, *taps, botAfter, std::cout);
+    return RunOnlineMatch(session, options.choice.variant, *taps, botAfter, rematch, std::cout);
   }
   const bool tutorial = menu && menu->scene == "Tutorial";
   const bool staysInMenu = menu && menu->scene == "Menu";
@@ -253,7 +261,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
         return 0;
       }
       return PlayOnlineTaps(session.engine(), session.engine().preferences().GetInt(keys::kTipoJogo), *taps,
-                            std::cout);
+                            false, std::cout);
     }
     if (video && !script.WatchVideo(*video)) return 1;
     if (!taps && !menu) return 0;

@@ -222,6 +222,8 @@ Routine JogabilidadeOnline::Restart() {
       nuvi->NewGame();
   }
   SwitchVez(Master::vez);
+  // Both may have asked: the other's request, agreed to over there, is answered by this match.
+  if (panelRevenge) panelRevenge->SetActive(false);
   if (CanvasInGame* canvas = Canvas()) canvas->SetTelaFinal();
   DescontarAposta();
 }

@@ -10,7 +10,7 @@
 
 #include "server/service/BackEnd.h"
 #include "server/storage/Database.h"
-#include "tests/server/PostgresCluster.h"
+#include "tests/support/PostgresCluster.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::tests {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "server/service/DeviceSecret.h"
-#include "tests/server/PostgresCluster.h"
+#include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 

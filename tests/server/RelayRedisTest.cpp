@@ -3,8 +3,8 @@
 // both.
 #include <gtest/gtest.h>
 
-#include "tests/server/RedisInstance.h"
 #include "tests/server/RelayFixture.h"
+#include "tests/support/RedisInstance.h"
 #include "tests/support/ServerProcess.h"
 
 namespace tabuleiro::tests {

@@ -1,4 +1,4 @@
-#include "tests/server/RedisInstance.h"
+#include "tests/support/RedisInstance.h"
 
 #include <signal.h>
 #include <sys/wait.h>
