@@ -80,6 +80,8 @@ class FBManager : public engine::Component {
   std::string nomeJogador;
   std::map<std::string, std::string> challengername;
   bool fotopronto = false;
+  // The challenger's stake: an accepted challenge is played for it on both devices.
+  int apostaDesafio = 0;
   const std::string& IDfacebook() const { return idfc; }
 
   void ApanharDesafio(const std::string& concatenado);

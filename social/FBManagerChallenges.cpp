@@ -63,6 +63,7 @@ void FBManager::ApanharDesafio(const std::string& concatenado) {
   idfc = fields[0];
   const int variant = fields.size() > 1 ? answer::ToIntOrZero(fields[1]) : 0;
   engine().preferences().SetInt(keys::kModalprovisor, variant);
+  apostaDesafio = fields.size() > 2 ? answer::ToIntOrZero(fields[2]) : 0;
   if (GmObjChallenge != nullptr) {
     GmObjChallenge->SetName(idfc);
     SetText(Part(GmObjChallenge, "Modo"), variant == 0 ? "Pia" : variant == 1 ? "Seca" : "Nuvi");
@@ -125,6 +126,7 @@ void FBManager::AceitarDesafio() {
   if (query != nullptr) query->StartRoutine(query->AceitarDesafio(idfc), "AceitarDesafio");
   preferences::Preferences& stored = engine().preferences();
   stored.SetInt(keys::kTipoJogo, stored.GetInt(keys::kModalprovisor));
+  if (apostaDesafio > 0) stored.SetInt(keys::kAposta, apostaDesafio);
   if (managerMenu != nullptr) {
     managerMenu->OpenMenu();
     managerMenu->ShowMenu(ManagerMenu::kMenuOnline);

@@ -64,6 +64,7 @@ TEST_F(ChallengeCardTest, AnUnansweredCardIsRefusedAfterSixtySecondsOfGameTime) 
 }
 
 TEST_F(ChallengeCardTest, AcceptingAfterFiftySecondsSendsNoRefusalLater) {
+  preferences.SetInt(keys::kAposta, 200);
   fb->ApanharDesafio("100001_2_50_Ana");
   RunFor(50);
   fb->AceitarDesafio();
@@ -72,6 +73,7 @@ TEST_F(ChallengeCardTest, AcceptingAfterFiftySecondsSendsNoRefusalLater) {
   EXPECT_EQ(http.Count("AcceptDesafio"), 1u);
   EXPECT_FALSE(card->activeSelf());
   EXPECT_EQ(preferences.GetInt(keys::kTipoJogo), 2);
+  EXPECT_EQ(preferences.GetInt(keys::kAposta), 50) << "the match is played for the challenger's stake";
 }
 
 TEST_F(ChallengeCardTest, OnlyTheFirstRoomRecordIsUsedAndABadOneIsRefused) {
