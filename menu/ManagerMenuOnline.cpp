@@ -1,6 +1,7 @@
 // The menu's online set-up: the variant, the stake, the kind of opponent and the waiting screen.
 #include <string>
 
+#include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "core/StoredValue.h"
 #include "ingame/PanelParts.h"
@@ -107,6 +108,12 @@ void ManagerMenu::CloseAllMenuOnline() {
 
 void ManagerMenu::CancelWaiting() {
   if (stopSearch) stopSearch();
+  // A sent challenge's answer is no longer waited for, or a late acceptance would still take the
+  // player into its room; challenges to this player are looked for again.
+  if (QueryManager* query = QueryManager::Of(engine()); query && query->IsRunning("ProcurarConviteVisto")) {
+    query->StopVerificaDesafioVisto();
+    query->ResetarConvitesVisto();
+  }
   engine().preferences().SetInt(keys::kPanelBack, 0);
   SetShown(SubPanel(kMenuOnline, kWaiting), false);
   SetShown(SubPanel(kMenuOnline, kOpponent), true);

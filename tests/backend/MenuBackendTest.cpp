@@ -94,6 +94,17 @@ class MenuBackendTest : public ::testing::Test {
   MenuDevice device_{prefs_};
 };
 
+TEST_F(MenuBackendTest, CancellingTheWaitStopsWaitingForAChallengesAnswer) {
+  device_.Start();
+  QueryManager& query = *device_.menu.backend.query;
+  query.StartRoutine(query.ProcurarConviteVisto(), "ProcurarConviteVisto");
+  device_.engine->RunFor(0.1, MenuDevice::kFrame);
+  ASSERT_TRUE(query.IsRunning("ProcurarConviteVisto"));
+  device_.menu.managerMenu->CancelWaiting();
+  EXPECT_FALSE(query.IsRunning("ProcurarConviteVisto"));
+  EXPECT_FALSE(query.IsRunning("VerificaDesafioVisto"));
+}
+
 TEST_F(MenuBackendTest, TheMenuLogsInAndShowsWhatTheServerKeeps) {
   // A new player: no nickname, no login, until one is confirmed (one character is not enough).
   device_.Start();
