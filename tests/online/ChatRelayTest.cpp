@@ -1,10 +1,6 @@
 // Chat phrases between two games through a running tabuleiro-server's relay.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "core/PreferenceKeys.h"
 #include "online/ConnectionHolder.h"
 #include "online/ConnectionUI.h"
@@ -14,6 +10,7 @@
 #include "platform/engine/Widgets.h"
 #include "platform/multiplayer/RelayClient.h"
 #include "platform/preferences/MemoryPreferences.h"
+#include "tests/online/StepBoth.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -77,16 +74,6 @@ struct Game {
   ConnectionUI* ui = nullptr;
   MatchChat* chat = nullptr;
 };
-
-bool StepUntil(Game& a, Game& b, const std::function<bool()>& done, int frames) {
-  for (int frame = 0; frame < frames; ++frame) {
-    if (done()) return true;
-    a.engine.Step(1.0 / 60);
-    b.engine.Step(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
-}
 
 // A phrase goes through the relay: the sender shows it when it comes back, the opponent in its
 // own language; a value that names no phrase, or a text, shows nothing.

@@ -2,13 +2,11 @@
 // trade their data, agree who moves first and both load the match.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "online/ConnectionUI.h"
 #include "platform/engine/Engine.h"
 #include "platform/multiplayer/RelayClient.h"
 #include "platform/preferences/MemoryPreferences.h"
+#include "tests/online/StepBoth.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -40,17 +38,6 @@ struct Game {
   engine::Engine engine{{.preferences = &preferences, .multiplayer = &factory}};
   ConnectionUI* ui = nullptr;
 };
-
-// Steps both games a frame at a time, giving the network a moment between frames.
-bool StepUntil(Game& a, Game& b, const std::function<bool()>& done, int frames) {
-  for (int frame = 0; frame < frames; ++frame) {
-    if (done()) return true;
-    a.engine.Step(1.0 / 60);
-    b.engine.Step(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
-}
 
 TEST(ConnectionUIRelayTest, TwoWaitingPlayersFindEachOtherAndBothLoadTheMatch) {
   TempDir dir;
