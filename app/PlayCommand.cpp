@@ -82,7 +82,8 @@ done: {"move":N,"vez":V,"board":[12 counts by ring index],"captured":[C0,C1],"ro
 
 With --record the set-up (variant, players, level, who moves first) and the taps come from a match
 record (see `tabuleiro replay --help`): against the computer only the player's taps, and the
-computer chooses its moves again; with two players all of them.
+computer chooses its moves again; with two players all of them. A match its players ended early
+is ended at the question that follows the last tap.
 
 With --account the run signs in, on the main menu, as the account NAME of the social-network
 stand-in of the back end (TABULEIRO_BACKEND_URL; the stand-in offers this sign-in without a browser
@@ -290,6 +291,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   }
   ScriptedMatch match(session.engine(), std::cout);
   if (resumed) match.ResumedAfter(Master::iteracoes);
+  if (record && record->endedByChoice) match.EndAfterTheTaps();
   return taps ? match.Play(*taps) : match.Play(markedPit);
 }
 

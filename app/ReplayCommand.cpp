@@ -33,8 +33,10 @@ recorded set-up; the computer does not choose again.
 
 With --headless, or when standard output is not a terminal, prints the run as `tabuleiro play`
 does: first {"record":{"variant":V,"numPlayer":N,"gLevel":L,"firstPlayer":F,"taps":T,
-"totals":[T0,T1],"undos":U}}, then one JSON line per move, and the result last. Otherwise shows the
-board move by move: n, space or the right arrow goes forward, p or the left arrow back, q quits.
+"totals":[T0,T1],"undos":U,"endedByChoice":E}}, then one JSON line per move, and the result last.
+A match its players ended early (E true) is ended again at the question after its last tap, which
+is answered "end". Otherwise shows the board move by move: n, space or the right arrow goes
+forward, p or the left arrow back, q quits.
 
 A record that is missing, cut short or malformed is named with the reason on standard error, and
 the command exits with status 1; the file is left as it is.
@@ -199,13 +201,20 @@ int RunReplayCommand(std::vector<std::string> arguments) {
                 {"firstPlayer", record.firstPlayer},
                 {"taps", record.taps.size()},
                 {"totals", record.totals},
-                {"undos", record.undos}}}}
+                {"undos", record.undos},
+                {"endedByChoice", record.endedByChoice}}}}
              .dump()
       << '\n';
   std::vector<std::string> taps;
   for (const MatchRecord::Tap& tap : record.taps) taps.push_back(tap.pit);
-  const int status =
-      record.variant == 2 ? NuviScriptedMatch(engine, out).Play(taps) : ScriptedMatch(engine, out).Play(taps);
+  int status = 0;
+  if (record.variant == 2) {
+    status = NuviScriptedMatch(engine, out).Play(taps);
+  } else {
+    ScriptedMatch match(engine, out);
+    if (record.endedByChoice) match.EndAfterTheTaps();
+    status = match.Play(taps);
+  }
   if (!headless && status == 0) Step(record, PositionsOf(lines.str()));
   return status;
 }

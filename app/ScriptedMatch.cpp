@@ -26,14 +26,15 @@ struct WaitingPanel {
   const char* report;
   const char* answer;
   Where where = Where::kAlways;
+  const char* endButton = nullptr;  // the control that ends the match instead, where there is one
 };
 
 // Online a repetition is put to the opponent, who agrees: two scripts that keep playing one
 // repeating position would otherwise play on until their taps run out.
 constexpr WaitingPanel kWaitingPanels[] = {
-    {"PanelMsMWin", "ButtonNo", "already won", "play on"},
-    {"PanelMsMLose", "ButtonNo", "already lost", "play on"},
-    {"Panel End Game", "ButtonNo", "repetition", "play on", Where::kOffline},
+    {"PanelMsMWin", "ButtonNo", "already won", "play on", Where::kAlways, "ButtonYes"},
+    {"PanelMsMLose", "ButtonNo", "already lost", "play on", Where::kAlways, "ButtonYes"},
+    {"Panel End Game", "ButtonNo", "repetition", "play on", Where::kOffline, "ButtonYes"},
     {"Panel End Game", "ButtonYes", "repetition", "ask to end", Where::kOnline},
     {"PanelLoopRequest", "ButtonYes", "repetition request", "agree", Where::kOnline},
     {"PanelLoopDenied", "ButtonContinue", "repetition refused", "continue"},
@@ -88,12 +89,13 @@ void ScriptedMatch::AnswerPanels() {
     if (waiting.where != Where::kAlways && waiting.where != here) continue;
     engine::SceneObject* panel = engine_.Find(waiting.object);
     if (!panel || !panel->activeInHierarchy()) continue;
-    engine::SceneObject* control = panel->FindDescendant(waiting.button);
+    const bool end = Ending() && waiting.endButton != nullptr;
+    engine::SceneObject* control = panel->FindDescendant(end ? waiting.endButton : waiting.button);
     auto* button = control ? control->GetComponent<engine::Button>() : nullptr;
     if (!button || !button->interactable || !control->activeInHierarchy()) continue;
     engine_.QueueClick(*button);
     answeredPanel_ = panel;
-    out_ << Json{{"panel", waiting.report}, {"answer", waiting.answer}}.dump() << '\n';
+    out_ << Json{{"panel", waiting.report}, {"answer", end ? "end" : waiting.answer}}.dump() << '\n';
     return;
   }
 }

@@ -33,6 +33,8 @@ int ScriptedRun::Play(const std::vector<std::string>& taps) {
   std::size_t next = 0;
   const int status = PlayTaps([&]() -> std::optional<std::string> {
     if (next == taps.size()) return std::nullopt;
+    // The question after the last move comes while the game is waited on for the tap after it.
+    lastTapSent_ = next + 1 == taps.size();
     return taps[next++];
   });
   if (status != 0) return status;

@@ -32,6 +32,9 @@ class ScriptedRun {
   virtual void ResumedAfter(int moves) = 0;
   // Frames take their length in real time too, for a match whose other side is somewhere else.
   void PaceInRealTime() { paced_ = true; }
+  // The question that follows the last of a list of taps (a decided match, a repeated position)
+  // is answered by ending the match, as the players of a recorded match did.
+  void EndAfterTheTaps() { endAfterTaps_ = true; }
 
  protected:
   ScriptedRun(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
@@ -50,6 +53,8 @@ class ScriptedRun {
   virtual bool TapIgnored(int iteracoesBefore) const = 0;
 
   bool Shown(const char* name) const;
+  // The last tap was sent and the match is to be ended at the next question.
+  bool Ending() const { return endAfterTaps_ && lastTapSent_; }
   // A tutorial's speech bubble: reported with its text in the shown language, then closed.
   void AnswerBubbles();
 
@@ -72,6 +77,8 @@ class ScriptedRun {
   std::string result_;                             // the result line, once the run is over
   engine::SceneObject* answeredBubble_ = nullptr;  // the bubble closed last, until it is gone
   bool paced_ = false;
+  bool endAfterTaps_ = false;
+  bool lastTapSent_ = false;
 };
 
 }  // namespace tabuleiro::app

@@ -50,8 +50,9 @@ std::string MatchRecord::ToJson() const {
   nlohmann::ordered_json moves = nlohmann::ordered_json::array();
   for (const Tap& tap : taps) moves.push_back({{"tap", tap.pit}, {"by", tap.by}});
   const nlohmann::ordered_json json = {
-      {"version", kVersion},        {"variant", variant}, {"numPlayer", players}, {"gLevel", level},
-      {"firstPlayer", firstPlayer}, {"taps", moves},      {"totals", totals},     {"undos", undos}};
+      {"version", kVersion},           {"variant", variant}, {"numPlayer", players}, {"gLevel", level},
+      {"firstPlayer", firstPlayer},    {"taps", moves},      {"totals", totals},     {"undos", undos},
+      {"endedByChoice", endedByChoice}};
   return json.dump() + "\n";
 }
 
@@ -73,6 +74,7 @@ std::optional<MatchRecord> MatchRecord::FromJson(std::string_view text, std::str
     record.firstPlayer = json.at("firstPlayer").get<int>();
     record.totals = json.at("totals").get<std::array<int, 2>>();
     record.undos = json.value("undos", 0);
+    record.endedByChoice = json.value("endedByChoice", false);
     for (const nlohmann::json& move : json.at("taps")) {
       Tap tap{move.at("tap").get<std::string>(), move.at("by").get<int>()};
       if (!ValidPit(tap.pit) || !InRange(tap.by, 0, 1)) return fail("a tap is not a pit: " + move.dump());

@@ -35,6 +35,9 @@ struct MatchRecord {
   std::vector<Tap> taps;
   std::array<int, 2> totals{};  // the final totals of player 0 and player 1
   int undos = 0;                // moves taken back during the match
+  // The players ended it before it was played out (a decided match or a repeated position), at
+  // the question shown after the last tap.
+  bool endedByChoice = false;
 
   std::string ToJson() const;
   // The record in `text`, or nothing with the reason in `error` when it is not one this game

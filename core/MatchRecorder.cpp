@@ -34,6 +34,10 @@ void MatchRecorder::TakeBack(int moves) {
   ++record_.undos;
 }
 
+void MatchRecorder::EndedByChoice() {
+  if (recording_ && !saved_) record_.endedByChoice = true;
+}
+
 void MatchRecorder::MatchOver() {
   if (!recording_ || saved_) return;
   saved_ = true;

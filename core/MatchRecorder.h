@@ -16,6 +16,8 @@ class MatchRecorder : public engine::Component {
   void Played(int mover, int ring);
   // The match has its result: the record is saved once.
   void MatchOver();
+  // The players chose to end the match now, with seeds still to play.
+  void EndedByChoice();
   // The last `moves` moves are taken back.
   void TakeBack(int moves);
   // This match is not to be recorded (it is itself a replay).

@@ -115,6 +115,8 @@ class RegraSeca : public engine::Component {
   void ShowPit(int row, int pit);
   void ShowStore(int player);
   void RemoveHintMarker();
+  // An offline match ended by the players' choice is kept as such, so that a replay ends it too.
+  void NoteEndedByChoice();
 };
 
 }  // namespace tabuleiro

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Master.h"
+#include "core/MatchRecorder.h"
 #include "core/PreferenceKeys.h"
 #include "core/RegraSeca.h"
 #include "ingame/CanvasInGame.h"
@@ -112,6 +113,10 @@ engine::Routine RegraSeca::ClearPossibleLoopCases() {
   possibleloopcases.clear();
 }
 
+void RegraSeca::NoteEndedByChoice() {
+  if (auto* recorder = engine().FindComponent<MatchRecorder>()) recorder->EndedByChoice();
+}
+
 void RegraSeca::GiveUpSeeds() {
   if (Master::fim) return;  // the result is counted once
   if (Multiplayer) {
@@ -119,6 +124,7 @@ void RegraSeca::GiveUpSeeds() {
     if (auto* online = online::JogabilidadeOnline::Of(engine())) online->sendVariavelUpdate("giveup", 1);
     return;
   }
+  NoteEndedByChoice();
   Master::somaPlayer1 = Master::numPedras[0];
   Master::somaPlayer2 = kSeeds - Master::somaPlayer1;
   Master::Cover();
@@ -127,6 +133,7 @@ void RegraSeca::GiveUpSeeds() {
 void RegraSeca::TerminarLoop() {
   if (Master::fim) return;  // the result is counted once
   engine().SetTimeScale(1);
+  NoteEndedByChoice();
   Master::escolheterminar = true;
   Master::PontuacaoTotal();
 }

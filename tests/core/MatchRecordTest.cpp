@@ -18,6 +18,7 @@ MatchRecord Sample() {
   record.taps = {{"1-2", 1}, {"0-3", 0}};
   record.totals = {36, 12};
   record.undos = 1;
+  record.endedByChoice = true;
   return record;
 }
 
@@ -39,7 +40,7 @@ TEST(MatchRecordTest, CutShortMalformedOrImpossibleRecordsAreRefusedWithAReason)
        {whole.substr(0, whole.size() / 2), std::string(), std::string("[1,2]"),
         replaced("\"version\":1", "\"version\":2"), replaced("\"variant\":2", "\"variant\":7"),
         replaced("\"1-2\"", "\"2-9\""), replaced("\"by\":1", "\"by\":\"x\""), replaced("[36,12]", "[40,12]"),
-        replaced("\"taps\"", "\"moves\"")}) {
+        replaced("\"taps\"", "\"moves\""), replaced("\"endedByChoice\":true", "\"endedByChoice\":3")}) {
     std::string why;
     EXPECT_FALSE(MatchRecord::FromJson(text, &why)) << text;
     EXPECT_FALSE(why.empty()) << text;

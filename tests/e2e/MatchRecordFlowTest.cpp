@@ -43,6 +43,7 @@ TEST(MatchRecordFlow, AFinishedMatchIsKeptAndPlaysBackToTheSameResult) {
   ASSERT_TRUE(record);
   EXPECT_EQ(record->variant, 0);
   EXPECT_EQ(record->players, 0);
+  EXPECT_FALSE(record->endedByChoice);
   const int moves = CountLines(played.output, "{\"move\"");
   EXPECT_EQ(static_cast<int>(record->taps.size()), moves);
 
@@ -60,6 +61,48 @@ TEST(MatchRecordFlow, AFinishedMatchIsKeptAndPlaysBackToTheSameResult) {
   const tests::Outcome again = tests::RunTabuleiro("play --record " + file + data);
   ASSERT_EQ(again.status, 0) << again.output;
   EXPECT_EQ(LastLine(again.output), result);
+}
+
+// Two players on one device: after the 70th move the first has 25 and "The match is decided" is
+// asked; they chose to end it there.
+constexpr const char* kDecidedAfter70 =
+    "0-1,1-3,0-4,1-1,0-2,1-3,0-3,1-1,0-4,1-3,0-1,1-4,0-3,1-5,0-4,1-2,0-3,1-4,0-1,1-0,0-5,1-1,0-4,1-4,"
+    "0-5,1-3,0-1,1-4,0-0,1-5,0-0,1-4,0-3,1-1,0-5,1-4,0-4,1-5,0-1,1-0,0-0,1-2,0-1,1-4,0-5,1-3,0-3,1-5,"
+    "0-3,1-2,0-2,1-0,0-4,1-1,0-0,1-5,0-4,1-3,0-5,1-3,0-2,1-2,0-0,1-0,0-1,1-2,0-2,1-1,0-3,1-0";
+
+TEST(MatchRecordFlow, AMatchEndedByChoiceEndsAgainWhereItsPlayersEndedIt) {
+  tests::TempDir dir;
+  const files::DataFolder folder(dir.Path());
+  MatchRecord ended;
+  ended.variant = 1;
+  ended.players = 1;
+  ended.totals = {25, 23};
+  ended.endedByChoice = true;
+  std::string taps = kDecidedAfter70;
+  for (std::size_t at = 0; at < taps.size(); at += 4)
+    ended.taps.push_back({taps.substr(at, 3), static_cast<int>(at / 4 % 2)});
+  ASSERT_EQ(MatchRecord::Save(folder, ended), "record-000001.json");
+  const std::string data = " --data-dir " + dir.Path().string();
+
+  // Played again, the question after the last tap is answered as its players did, and that
+  // choice is kept in the new record.
+  const tests::Outcome played =
+      tests::RunTabuleiro("play --record " + (dir.Path() / "record-000001.json").string() + data);
+  ASSERT_EQ(played.status, 0) << played.output;
+  EXPECT_NE(played.output.find("{\"panel\":\"already won\",\"answer\":\"end\"}\n{\"result\""),
+            std::string::npos)
+      << played.output;
+  EXPECT_EQ(LastLine(played.output), "{\"result\":{\"totals\":[25,23],\"panel\":\"win\"}}");
+  const std::optional<MatchRecord> kept = MatchRecord::FromJson(*folder.ReadText("record-000002.json"));
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->endedByChoice);
+  EXPECT_EQ(kept->taps.size(), 70u);
+
+  const tests::Outcome replayed =
+      tests::RunTabuleiro("replay --headless " + (dir.Path() / "record-000002.json").string() + data);
+  ASSERT_EQ(replayed.status, 0) << replayed.output;
+  EXPECT_NE(replayed.output.find("\"endedByChoice\":true}}"), std::string::npos) << replayed.output;
+  EXPECT_EQ(LastLine(replayed.output), LastLine(played.output));
 }
 
 TEST(MatchRecordFlow, ADamagedRecordIsNamedWithItsReasonAndLeftAsItIs) {
