@@ -12,6 +12,7 @@
 #include "core/StoredValue.h"
 #include "ingame/ManagerInGame.h"
 #include "online/ConnectionHolder.h"
+#include "online/WaitingBlink.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
@@ -32,8 +33,6 @@ bool JogabilidadeOnline::pronto = false;
 namespace {
 
 constexpr double kSendDataDelay = 1.2;  // real seconds after the scene starts
-constexpr double kWaitingShown = 1;     // real seconds
-constexpr double kWaitingHidden = 0.5;  // real seconds
 constexpr const char* kMoveRoutine = "PlayMove";
 
 // The name each variant's rules give their move routine.
@@ -348,12 +347,7 @@ void JogabilidadeOnline::StartWaiting() {
 }
 
 Routine JogabilidadeOnline::WaitingForOpponent() {
-  while (waiting) {
-    if (waitingText) waitingText->object().SetActive(true);
-    co_await engine::WaitForSecondsRealtime{kWaitingShown};
-    if (waitingText) waitingText->object().SetActive(false);
-    co_await engine::WaitForSecondsRealtime{kWaitingHidden};
-  }
+  return BlinkWhileWaiting(waitingText, waiting);
 }
 
 void JogabilidadeOnline::SairdaSala() {

@@ -15,6 +15,7 @@
 #include "ingame/ManagerInGame.h"
 #include "ingame/ManagerLanguageInGame.h"
 #include "ingame/PanelParts.h"
+#include "online/WaitingBlink.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
@@ -27,8 +28,6 @@ using engine::Routine;
 namespace {
 
 constexpr double kFirstTurnDelay = 3.2;  // game seconds before the first turn opens
-constexpr double kWaitShown = 1.0;       // real seconds the waiting text shows per blink
-constexpr double kWaitHidden = 0.5;      // real seconds it is hidden
 constexpr double kAbsenceStep = 1.0;     // real seconds per step of the absence countdown
 constexpr int kSeeds = 48;
 constexpr const char* kWaitingRoutine = "WaitingForOpponent";
@@ -90,12 +89,7 @@ Routine MultiplayerBot::FirstTurn() {
 }
 
 Routine MultiplayerBot::WaitingForOpponent() {
-  do {
-    SetShown(waitingText ? &waitingText->object() : nullptr, true);
-    co_await engine::WaitForSecondsRealtime{kWaitShown};
-    SetShown(waitingText ? &waitingText->object() : nullptr, false);
-    co_await engine::WaitForSecondsRealtime{kWaitHidden};
-  } while (waiting);
+  return BlinkWhileWaiting(waitingText, waiting);
 }
 
 Routine MultiplayerBot::Pictures() {
