@@ -89,8 +89,9 @@ Card AddCard(SceneObject& parent, Rect rect, bool mirrored) {
   // What the badge counts, under the name.
   ui::AddText(card, "NivelLegenda", {nameX, 62, 238, 34}, "", 24, colour::kMuted, false,
               mirrored ? Text::Align::Center : Text::Align::Left);
-  SceneObject& clockBack = ui::AddImage(card, "Relogio", {nameX, 76, 238, 14}, colour::kPill, 7);
-  SceneObject& clockFill = ui::AddImage(clockBack, "Barra", {0, 0, 238, 14}, colour::kGold, 7);
+  // The turn clock runs along the card's foot, below the caption.
+  SceneObject& clockBack = ui::AddImage(card, "Relogio", {nameX, 97, 238, 10}, colour::kPill, 5);
+  SceneObject& clockFill = ui::AddImage(clockBack, "Barra", {0, 0, 238, 10}, colour::kGold, 5);
   auto* clock = clockFill.GetComponent<engine::Image>();
   clock->filled = true;
   clock->fillAmount = 0;
