@@ -5,6 +5,7 @@
 #include "online/ConnectionHolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
+#include "social/FBManager.h"
 
 namespace tabuleiro::online {
 
@@ -247,8 +248,7 @@ void ConnectionUI::SendDadosPlayer() {
   userVars.push_back(UserVariable::Int("leveladversar", Level()));
   userVars.push_back(UserVariable::Int("idadversa", prefs.GetInt("IdPlayer")));
   userVars.push_back(UserVariable::Text("nome", prefs.GetString("completeName")));
-  // No social-network login exists on this platform yet.
-  userVars.push_back(UserVariable::Text("idfacebook", "nulo"));
+  userVars.push_back(UserVariable::Text("idfacebook", FBManager::GetFBIdOrNulo(engine())));
   Connection()->SetUserVariables(userVars);
 }
 

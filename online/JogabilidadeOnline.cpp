@@ -12,11 +12,13 @@
 #include "core/StoredValue.h"
 #include "ingame/ManagerInGame.h"
 #include "online/ConnectionHolder.h"
+#include "online/PlayerPictures.h"
 #include "online/WaitingBlink.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 #include "platform/preferences/Preferences.h"
+#include "social/FBManager.h"
 
 namespace tabuleiro::online {
 
@@ -161,8 +163,7 @@ void JogabilidadeOnline::SendDadosPlayer() {
   userVariables.push_back(
       UserVariable::Int("leveladversa", prefs.GetInt(keys::PerVariant(keys::kLevel, Variant()))));
   userVariables.push_back(UserVariable::Int("idadversa", prefs.GetInt(keys::kIdPlayer)));
-  // No social-network login exists on this platform.
-  userVariables.push_back(UserVariable::Text("idfacebook", "nulo"));
+  userVariables.push_back(UserVariable::Text("idfacebook", FBManager::GetFBIdOrNulo(engine())));
   userVariables.push_back(UserVariable::Text("nome", prefs.GetString(keys::kCompleteName)));
   connection->SetUserVariables(userVariables);
   userVariables.clear();
@@ -251,12 +252,17 @@ void JogabilidadeOnline::OnMatchData(const User& opponent) {
   SendDadosPlayer();
   prefs.SetString(keys::kIdfbadversa, idfb.empty() ? "nulo" : idfb);
   ShowPlayers();
+  StartRoutine(Pictures(), "Pictures");
   SwitchVez(Master::vez);
 }
 
+Routine JogabilidadeOnline::Pictures() {
+  return FetchPlayerPictures(engine(), {idfb, FBManager::GetFBIdOrNulo(engine())}, fotoPlayers, j,
+                             [this] { ShowPlayers(); });
+}
+
 void JogabilidadeOnline::ShowPlayers() {
-  // Neither player has a social-network picture on this platform ("nulo"): the names and levels
-  // are shown at once.
+  // The names and levels at once; the pictures as they come.
   CanvasInGame* canvas = Canvas();
   if (!canvas) return;
   canvas->UpdatePhotoPlayers(fotoPlayers[1], fotoPlayers[0]);

@@ -49,6 +49,7 @@ class JogabilidadeOnline : public engine::Component {
   int tolerancia = kTolerancia;
   int toleranciatotal = kToleranciaTotal;
   std::array<Picture, 2> fotoPlayers{};  // [0] the opponent's, [1] this player's
+  int j = 0;                             // retries of the pictures' requests
   std::string idfb;
   std::string nomeadversario;
   int jogparloop = 0;
@@ -112,6 +113,8 @@ class JogabilidadeOnline : public engine::Component {
   void EndWithTotal(int total);
   void EndOpponentGone();
   void ShowPlayers();
+  // The opponent's social-network picture, then this player's own, each shown when it comes.
+  engine::Routine Pictures();
   int Variant() const;
   engine::Component* Rules() const;
   CanvasInGame* Canvas() const;

@@ -15,11 +15,13 @@
 #include "ingame/ManagerInGame.h"
 #include "ingame/ManagerLanguageInGame.h"
 #include "ingame/PanelParts.h"
+#include "online/PlayerPictures.h"
 #include "online/WaitingBlink.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 #include "platform/preferences/Preferences.h"
+#include "social/FBManager.h"
 
 namespace tabuleiro::online {
 
@@ -93,9 +95,11 @@ Routine MultiplayerBot::WaitingForOpponent() {
 }
 
 Routine MultiplayerBot::Pictures() {
-  // Neither the bot nor this player has a social-network picture on this platform, so both
-  // results are in at once.
   fotoPlayers = {noPicture, noPicture};
+  idfb = engine().preferences().GetString(keys::kIdFBAdversario);
+  // Named, not a temporary of the co_await: the compiler would destroy its arguments twice.
+  Routine fetch = FetchPlayerPictures(engine(), {idfb, FBManager::GetFBIdOrNulo(engine())}, fotoPlayers, j);
+  co_await std::move(fetch);
   co_await engine::WaitForSeconds{static_cast<double>(engine().random().Range(kDetailsMin, kDetailsMax + 1))};
   CanvasInGame* canvas = Canvas();
   if (!ResultShown(canvas)) SetBotBusy(true);

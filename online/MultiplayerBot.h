@@ -49,6 +49,8 @@ class MultiplayerBot : public engine::Component {
   int tolerancia = kTolerancia;
   int toleranciatotal = kToleranciaTotal;
   std::array<Picture, 2> fotoPlayers{};  // [0] the bot's, [1] this player's
+  std::string idfb;                      // the bot's social-network id
+  int j = 0;                             // retries of the pictures' requests
 
   void Awake() override;
   void Start() override;

@@ -61,6 +61,10 @@ std::string FBManager::GetFBId(engine::Engine& engine) {
   return network == nullptr ? std::string() : network->CurrentAccessToken().userId;
 }
 
+std::string FBManager::GetFBIdOrNulo(engine::Engine& engine) {
+  return GetLogState(engine) ? GetFBId(engine) : "nulo";
+}
+
 std::string FBManager::GetPictureQuery(const std::string& facebookID, std::optional<int> width,
                                        std::optional<int> height, const std::string& type, bool onlyURL) {
   std::string items;

@@ -44,6 +44,8 @@ class FBManager : public engine::Component {
 
   static bool GetLogState(engine::Engine& engine);
   static std::string GetFBId(engine::Engine& engine);
+  // The id an opponent is told: the login's id, or "nulo" when not logged in.
+  static std::string GetFBIdOrNulo(engine::Engine& engine);
   static std::string GetName() { return namePlayer; }
 
   void Start() override;

@@ -16,6 +16,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 #include "platform/preferences/MemoryPreferences.h"
+#include "platform/social/SocialNetwork.h"
 #include "tests/support/ScriptedMultiplayer.h"
 
 namespace tabuleiro::tests {
@@ -28,6 +29,57 @@ using multiplayer::UserVariable;
 
 constexpr int kMe = 1, kOpponent = 2;
 constexpr double kFrame = 1.0 / 30;
+
+// A social network that answers each picture query at once with "picture of ID", after failing
+// the first `failures` queries.
+class PictureNetwork : public social::SocialNetwork {
+ public:
+  std::string me;  // the account logged in, when not empty
+  int failures = 0;
+  std::vector<std::string> asked;
+
+  std::shared_ptr<social::SocialResult> Init() override { return Done(); }
+  bool IsInitialized() const override { return true; }
+  bool IsLoggedIn() const override { return !me.empty(); }
+  social::AccessToken CurrentAccessToken() const override { return {me, {}}; }
+  std::shared_ptr<social::SocialResult> LogInWithReadPermissions(const std::vector<std::string>&) override {
+    return Done();
+  }
+  std::shared_ptr<social::SocialResult> LogInWithPublishPermissions(
+      const std::vector<std::string>&) override {
+    return Done();
+  }
+  void LogOut() override { me.clear(); }
+  std::shared_ptr<social::GraphResult> Graph(const std::string& pathAndQuery) override {
+    asked.push_back(pathAndQuery);
+    auto answer = std::make_shared<social::GraphResult>();
+    answer->done = true;
+    if (failures-- > 0) {
+      answer->error = "HTTP 500";
+    } else {
+      answer->picture = "picture of " + pathAndQuery.substr(1, pathAndQuery.find('/', 1) - 1);
+    }
+    return answer;
+  }
+  std::shared_ptr<social::GraphResult> Picture(const std::string& url) override { return Graph(url); }
+  std::shared_ptr<social::SocialResult> AppRequest(const std::string&, const std::vector<std::string>&,
+                                                   const std::string&, int, const std::string&,
+                                                   const std::string&) override {
+    return Done();
+  }
+  std::shared_ptr<social::SocialResult> FeedShare(const std::string&, const std::string&, const std::string&,
+                                                  const std::string&, const std::string&) override {
+    return Done();
+  }
+  void Poll() override {}
+
+ private:
+  static std::shared_ptr<social::SocialResult> Done() {
+    auto result = std::make_shared<social::SocialResult>();
+    result->done = true;
+    return result;
+  }
+};
 
 class OnlineMatch : public ::testing::Test {
  public:
@@ -51,7 +103,7 @@ class OnlineMatch : public ::testing::Test {
     engine.Step(kFrame);
     // The opponent's match data: the match starts, this player to move.
     From(kOpponent, {UserVariable::Int("leveladversa", 3), UserVariable::Int("idadversa", 7),
-                     UserVariable::Text("idfacebook", "nulo"), UserVariable::Text("nome", "Bia")});
+                     UserVariable::Text("idfacebook", opponentId), UserVariable::Text("nome", "Bia")});
     Run(0.2);
   }
 
@@ -87,10 +139,12 @@ class OnlineMatch : public ::testing::Test {
 
   preferences::MemoryPreferences preferences;
   ScriptedMultiplayerFactory factory;
-  engine::Engine engine{{.preferences = &preferences, .multiplayer = &factory}};
+  PictureNetwork network;
+  engine::Engine engine{{.preferences = &preferences, .multiplayer = &factory, .social = &network}};
   ScriptedMultiplayer* relay = nullptr;
   std::size_t echoed = 0;
   int variant = 1;
+  std::string opponentId = "nulo";  // the opponent's social-network id in its match data
 };
 
 class OnlineNuviMatch : public OnlineMatch {
@@ -311,6 +365,53 @@ TEST_F(OnlineNuviMatch, EachSidesMovesArePlayedOnItsOwnRows) {
   EXPECT_EQ(Master::vez, 1);
   expectMove(kOpponent, 4, 10, 1);
 }
+
+// Both players' pictures, as the social network answers them.
+struct PicturesCase {
+  std::string name;
+  std::string opponentId;
+  int failures;
+  std::size_t asked;  // picture queries in all
+  bool opponentShown;
+  bool ownShown;
+
+  friend void PrintTo(const PicturesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OnlineMatchPictures : public OnlineMatch, public ::testing::WithParamInterface<PicturesCase> {
+ public:
+  void SetUp() override {
+    network.me = "100002";
+    opponentId = GetParam().opponentId;
+    network.failures = GetParam().failures;
+    OnlineMatch::SetUp();
+  }
+};
+
+TEST_P(OnlineMatchPictures, AreAskedForTheOpponentThenThisPlayerWithFourRetriesInAll) {
+  const PicturesCase& c = GetParam();
+  Run(1);
+  EXPECT_EQ(network.asked.size(), c.asked);
+  EXPECT_EQ(network.asked.back(), "/100002/picture?g&width=180&height=180");
+  const auto& pictures = online::JogabilidadeOnline::Of(engine)->fotoPlayers;
+  EXPECT_EQ(pictures[0], c.opponentShown ? std::optional<std::string>("picture of 100001") : std::nullopt);
+  EXPECT_EQ(pictures[1], c.ownShown ? std::optional<std::string>("picture of 100002") : std::nullopt);
+  // This player's id went with its match data.
+  bool sentId = false;
+  for (const auto& set : relay->sentVariables)
+    for (const UserVariable& variable : set)
+      sentId |= variable.name == "idfacebook" && variable.textValue == "100002";
+  EXPECT_TRUE(sentId);
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineMatchPictures,
+                         ::testing::Values(PicturesCase{"BothCome", "100001", 0, 2, true, true},
+                                           PicturesCase{"RetriedThenBothCome", "100001", 3, 5, true, true},
+                                           PicturesCase{"RetriesRunOut", "100001", 9, 6, false, false},
+                                           PicturesCase{"NoOpponentAccount", "nulo", 0, 1, false, true},
+                                           PicturesCase{"AnOpponentIdThatIsNoId", "../me", 0, 1, false,
+                                                        true}),
+                         [](const auto& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace tabuleiro::tests
