@@ -305,7 +305,7 @@ class Flow {
       return true;
     };
     std::optional<std::string> shared;
-    query_.hooks.shareLevelUp = [&](const std::string& url) { shared = url; };
+    query_.hooks.shareLevelUp = [&](const std::string& image) { shared = query_.PictureUrl(image); };
     query_.ScreenShot();
     if (!Settled("Shot") || !shared) return Fail("the upload failed: " + query_.image);
     out_ << "uploaded " << query_.image << "\n";

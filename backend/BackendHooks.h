@@ -22,8 +22,8 @@ struct BackendHooks {
   std::function<void(const std::vector<std::string>& states)> putOnlines;  // friends' dots
   std::function<void(const std::vector<std::string>& levels)> putLevels;   // friends' levels
   std::function<void(bool on)> connectionWarning;                          // online texts' warning
-  std::function<void(const std::string& pictureUrl)> shareLevelUp;         // social-network share
-  std::function<bool()> socialLoggedIn;                                    // unset: not logged in
+  std::function<void(const std::string& image)> shareLevelUp;  // social-network share of an uploaded picture
+  std::function<bool()> socialLoggedIn;                        // unset: not logged in
   // A login the back end refused because the player belongs to another device: this device holds
   // no secret of it (a second phone, or a reinstall).
   std::function<void()> loginRefused;

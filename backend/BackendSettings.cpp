@@ -18,6 +18,8 @@ BackendSettings BackendSettings::FromEnvironment() {
   if (std::string host = Environment(kHostVariable); !host.empty()) settings.host = AsHost(std::move(host));
   std::string aiLearner = Environment(kAILearnerVariable);
   settings.aiLearnerUrl = aiLearner.empty() ? DefaultAILearnerUrl(settings.host) : aiLearner;
+  std::string sharePages = Environment(kSharePagesVariable);
+  settings.sharePagesHost = sharePages.empty() ? settings.host : AsHost(std::move(sharePages));
   return settings;
 }
 

@@ -69,12 +69,18 @@ void QueryManager::ScreenShot() {
 }
 
 engine::Routine QueryManager::Shot() {
+  // The control is kept out of the picture and comes back once the capture is over.
+  const bool buttonShown = buttonShareLevelUp != nullptr && buttonShareLevelUp->activeSelf();
+  auto showButton = [this, buttonShown] {
+    if (buttonShown) buttonShareLevelUp->SetActive(true);
+  };
   if (buttonShareLevelUp != nullptr) buttonShareLevelUp->SetActive(false);
   co_await engine::EndOfFrame{};
   std::string bytes = CaptureScreen(engine().screen());
   if (bytes.empty()) {
     image = "nothing captured";
     engine().log().Write("ScreenShot: nothing captured");
+    showButton();
     co_return;
   }
   image = kUploadName;
@@ -83,11 +89,12 @@ engine::Routine QueryManager::Shot() {
   co_await engine::EndOfFrame{};
   AnswerHandler onAnswer = [this](const std::string& answer) {
     image = answer::Trim(answer);
-    if (hooks.shareLevelUp) hooks.shareLevelUp(PictureUrl(image));
+    if (hooks.shareLevelUp) hooks.shareLevelUp(image);
   };
   AnswerHandler onError = [this](const std::string& error) { image = answer::ErrorTail(error); };
   co_await UploadRequest(screenShotURL, "upload", std::move(fields), "theFile", kUploadName, std::move(bytes),
                          std::move(onAnswer), std::move(onError));
+  showButton();
 }
 
 std::string QueryManager::PictureUrl(const std::string& name) const {

@@ -96,6 +96,7 @@ void ManagerLanguageInGame::PanelEndLanguage() {
     SetPartText(resultPanel, panel::kCaption, Text(key));
     SetPartText(resultPanel, panel::kButtonRestart, Text("Restart"));
     SetPartText(resultPanel, panel::kButtonExit, Text("Exit"));
+    SetPartText(resultPanel, panel::kButtonShare, Text("Share"));
   }
 }
 

@@ -21,7 +21,8 @@ inline constexpr std::string_view kButtonContinue = "ButtonContinue";
 inline constexpr std::string_view kButtonResume = "ButtonResume";
 inline constexpr std::string_view kButtonRestart = "ButtonRestart";
 inline constexpr std::string_view kButtonExit = "ButtonExit";
-inline constexpr std::string_view kButtonHint = "ButtonHint";  // among the match controls
+inline constexpr std::string_view kButtonShare = "ButtonShare";  // a result panel's share, while logged in
+inline constexpr std::string_view kButtonHint = "ButtonHint";    // among the match controls
 
 // Result block children: 0 the picture (the level badge's text is its first descendant text),
 // 1 the name, 2 the total. The middle block's child 0 is the variant's name.

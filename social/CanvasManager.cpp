@@ -52,12 +52,69 @@ void CanvasManager::SetLogged(bool logged) {
   }
 }
 
-std::vector<engine::SceneObject*> CanvasManager::FriendRows() const {
+namespace {
+
+// The rows of a list whose child 0 is the template.
+std::vector<engine::SceneObject*> RowsOf(const engine::SceneObject* list) {
   std::vector<engine::SceneObject*> rows;
-  if (panelParentPlayers == nullptr) return rows;
-  for (std::size_t i = 1; i < panelParentPlayers->ChildCount(); ++i)
-    rows.push_back(panelParentPlayers->Child(i));
+  if (list == nullptr) return rows;
+  for (std::size_t i = 1; i < list->ChildCount(); ++i) rows.push_back(list->Child(i));
   return rows;
+}
+
+}  // namespace
+
+std::vector<engine::SceneObject*> CanvasManager::FriendRows() const {
+  return RowsOf(panelParentPlayers);
+}
+
+std::vector<engine::SceneObject*> CanvasManager::InviteRows() const {
+  return RowsOf(panelParentFriends);
+}
+
+void CanvasManager::UseFriendsForInvite(const json& friends) {
+  if (panelParentFriends == nullptr) return;
+  for (engine::SceneObject* row : InviteRows()) row->Destroy();
+  friendss = friends;
+  float height = index;
+  for (const json& entry : friends) {
+    const std::string id = entry["id"];
+    engine::SceneObject& row = panelParentFriends->AddChild(id);
+    if (friendRow.build) friendRow.build(row);
+    row.SetActive(true);
+    SetText(row.Child(0),
+            entry["first_name"].get<std::string>() + " " + entry["last_name"].get<std::string>());
+    if (auto* list = panelParentFriends->GetComponent<engine::Widget>()) list->rect.height = height;
+    height += addIndex;
+  }
+  for (int loader = 0; loader < kInvitePictureLoaders; ++loader) StartRoutine(LoadInvitePictures(loader));
+}
+
+engine::Routine CanvasManager::LoadInvitePictures(int loader) {
+  social::SocialNetwork* network = engine().services().social;
+  const json friends = friendss;
+  if (network == nullptr) co_return;
+  for (std::size_t i = static_cast<std::size_t>(loader); i < friends.size(); i += kInvitePictureLoaders) {
+    const std::string id = friends[i]["id"];
+    auto picture = network->Picture(friends[i]["picture"]["data"]["url"]);
+    co_await engine::WaitUntil{[p = picture.get()] { return p->done; }};
+    if (!picture->error.empty()) {
+      engine().log().Write(picture->error);
+      continue;
+    }
+    if (engine::SceneObject* row = panelParentFriends->FindDescendant(id))
+      SetPicture(row->Child(1), std::make_shared<const std::string>(std::move(picture->picture)));
+  }
+}
+
+void CanvasManager::ShowMessage(const std::string& message) {
+  if (Pmessage == nullptr) return;
+  if (Pmessage->ChildCount() > 1) SetText(Pmessage->Child(1), message);
+  Pmessage->SetActive(true);
+}
+
+void CanvasManager::ShowSuccess() {
+  if (Psucesso != nullptr) Psucesso->SetActive(true);
 }
 
 void CanvasManager::UsePlayersForChallenge(const json& players) {

@@ -11,10 +11,12 @@
 namespace tabuleiro {
 
 // The menu's screens of the player's identity and friends: the buttons that depend on the social
-// login, the profile card and the list of friends who play (picture, online dot, name, level).
+// login, the profile card, the list of friends who play (picture, online dot, name, level), the
+// list of friends to invite, and the message and success panels.
 class CanvasManager : public engine::Component {
  public:
   static constexpr int kPictureLoaders = 5;
+  static constexpr int kInvitePictureLoaders = 15;
 
   std::vector<engine::SceneObject*> LoginButtons;   // shown only when logged out
   std::vector<engine::SceneObject*> LogoutButtons;  // shown only when logged in
@@ -24,6 +26,15 @@ class CanvasManager : public engine::Component {
   engine::Template playerRow;
   engine::SceneObject* PerfilPlayer = nullptr;  // child 0 picture, child 1 name
   nlohmann::json playerss = nlohmann::json::array();
+  // The list of friends to invite; child 0 is the row template (hidden). A row's child 0 is the
+  // full name, 1 the picture. The list's height grows by `addIndex` per row, from `index`.
+  engine::SceneObject* panelParentFriends = nullptr;
+  engine::Template friendRow;
+  float index = 0;
+  float addIndex = 0;
+  nlohmann::json friendss = nlohmann::json::array();
+  engine::SceneObject* Psucesso = nullptr;  // the success panel
+  engine::SceneObject* Pmessage = nullptr;  // the message panel; child 1 is its text
   bool todosnalista = false;
   int count = 0;
   std::string idfbplayers;
@@ -36,9 +47,15 @@ class CanvasManager : public engine::Component {
   void UpdateInfoPlayer();
   // The friend rows, template excepted.
   std::vector<engine::SceneObject*> FriendRows() const;
+  void UseFriendsForInvite(const nlohmann::json& friends);
+  // The invite list's rows, template excepted.
+  std::vector<engine::SceneObject*> InviteRows() const;
+  void ShowMessage(const std::string& message);
+  void ShowSuccess();
 
  private:
   engine::Routine LoadPictures(int loader);
+  engine::Routine LoadInvitePictures(int loader);
   engine::Routine WaitForOwnPicture();
 };
 

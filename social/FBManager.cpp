@@ -1,5 +1,7 @@
 #include "social/FBManager.h"
 
+#include <initializer_list>
+
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "platform/engine/Engine.h"
@@ -28,7 +30,12 @@ bool PlainSocialId(const std::string& id) {
   return true;
 }
 
-std::optional<json> CheckedFriends(const json& answer, std::size_t limit, std::string& why) {
+namespace {
+
+// A "data" list of at most `limit` entries, each with a plain "id", a "picture" → "data" → "url"
+// and the texts `names`.
+std::optional<json> CheckedList(const json& answer, std::size_t limit,
+                                std::initializer_list<const char*> names, std::string& why) {
   if (!answer.contains("data") || !answer["data"].is_array()) {
     why = "no \"data\" list";
     return std::nullopt;
@@ -39,16 +46,27 @@ std::optional<json> CheckedFriends(const json& answer, std::size_t limit, std::s
     return std::nullopt;
   }
   for (const json& entry : data) {
-    const bool sound = entry.is_object() && Text(entry, "id") && PlainSocialId(entry["id"]) &&
-                       Text(entry, "name") && entry.contains("picture") && entry["picture"].is_object() &&
-                       entry["picture"].contains("data") && entry["picture"]["data"].is_object() &&
-                       Text(entry["picture"]["data"], "url");
+    bool sound = entry.is_object() && Text(entry, "id") && PlainSocialId(entry["id"]) &&
+                 entry.contains("picture") && entry["picture"].is_object() &&
+                 entry["picture"].contains("data") && entry["picture"]["data"].is_object() &&
+                 Text(entry["picture"]["data"], "url");
+    for (const char* name : names) sound = sound && Text(entry, name);
     if (!sound) {
       why = "an entry without a sound id, name or picture";
       return std::nullopt;
     }
   }
   return data;
+}
+
+}  // namespace
+
+std::optional<json> CheckedFriends(const json& answer, std::size_t limit, std::string& why) {
+  return CheckedList(answer, limit, {"name"}, why);
+}
+
+std::optional<json> CheckedInvitableFriends(const json& answer, std::size_t limit, std::string& why) {
+  return CheckedList(answer, limit, {"first_name", "last_name"}, why);
 }
 
 bool FBManager::GetLogState(engine::Engine& engine) {
@@ -183,22 +201,6 @@ engine::Routine FBManager::LoadFriends() {
   if (ids.empty()) co_return;
   engine().preferences().SetString(keys::kIdfbFriends, ids);
   if (QueryManager* query = QueryManager::Of(engine())) query->GetIdPlayerFromIdFacebook(ids);
-}
-
-void FBManager::InviteToInstall(const std::string& idfb) {
-  para = idfb;
-  social::SocialNetwork* network = engine().services().social;
-  if (network == nullptr) return;
-  // This platform has no dialog to pick friends in: the friend of the row is the one invited.
-  auto result = network->AppRequest("Instale este jogo e jogue comigo", {idfb}, "", 50, "",
-                                    "Traga amigos para Jogarem contigo");
-  StartRoutine(SendInvite(std::move(result)), "InviteToInstall");
-}
-
-engine::Routine FBManager::SendInvite(std::shared_ptr<social::SocialResult> sent) {
-  co_await engine::WaitUntil{[p = sent.get()] { return p->done; }};
-  if (!sent->error.empty()) engine().log().Write("Invite failed: " + sent->error);
-  if (sent->Ok()) engine().log().Write("Invite sent to " + para);
 }
 
 void FBManager::LogoutClick() {

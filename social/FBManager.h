@@ -65,6 +65,25 @@ class FBManager : public engine::Component {
   void InviteToInstall(const std::string& idfb);
   static inline std::string para;
 
+  // --- Invitations and shares (FBManagerSharing.cpp).
+  static inline const std::vector<std::string> publishPermissions = {"publish_actions"};
+  // Where the pages of "SharePlayed" live; empty: the back-end host.
+  std::string sharePagesHost;
+  // The friends who do not play yet, for the invite list.
+  void GetInvitableFriends();
+  // Invites every friend on the invite list who does not play yet.
+  void InviteFriends();
+  // Asks the friend `to` for a match.
+  void InvitetoPlay(const std::string& to);
+  void ShareClickStart();
+  void ShareWin();
+  void SharePlayed();
+  void ShareRank();
+  // Shares the level reached, with the picture the upload stored as `image`.
+  void ShareLevelUp(const std::string& image);
+  // The share page of "SharePlayed" for a language ("English", "Portugues", ...).
+  static std::string PlayedPage(const std::string& idLanguage);
+
   // --- Challenges between friends (FBManagerChallenges.cpp).
   static constexpr double kChallengeShown = 60;  // seconds of game time before the card refuses
   static constexpr int kGraphTries = 5;          // a card's name or picture request, at most
@@ -95,7 +114,17 @@ class FBManager : public engine::Component {
   void PlayGameToCreateRoom();
 
  private:
-  engine::Routine SendInvite(std::shared_ptr<social::SocialResult> sent);
+  // Waits for a request dialog; a sent one shows the success panel when `success` is set.
+  engine::Routine SendInvite(std::shared_ptr<social::SocialResult> sent, bool success);
+  engine::Routine LoadInvitableFriends();
+  struct Share {
+    std::string link, linkName, caption, description, picture;
+  };
+  // Shares on the feed, first asking for the permission to post when it is not granted; the
+  // success panel on success, nothing on a cancel or an error.
+  engine::Routine FeedShare(Share share);
+  void StartShare(Share share, const char* name);
+  std::string BackendHost();
   engine::Routine PrepareChallengeCard(std::string id);
   engine::Routine RefuseWhenUnanswered();
   engine::Routine ShowRefusal(std::string id);
@@ -116,5 +145,8 @@ bool PlainSocialId(const std::string& id);
 
 std::optional<nlohmann::json> CheckedFriends(const nlohmann::json& answer, std::size_t limit,
                                              std::string& why);
+// The same for friends who can be invited, whose entries have "first_name" and "last_name".
+std::optional<nlohmann::json> CheckedInvitableFriends(const nlohmann::json& answer, std::size_t limit,
+                                                      std::string& why);
 
 }  // namespace tabuleiro

@@ -8,6 +8,7 @@
 #include "app/scene/HintMarker.h"
 #include "app/scene/NuviScene.h"
 #include "app/scene/PlayOnShow.h"
+#include "app/scene/ResultShare.h"
 #include "app/scene/ScreenLayout.h"
 #include "backend/QueryManager.h"
 #include "core/HintCredits.h"
@@ -161,6 +162,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   if (scene.canvas.hintButton)
     tips.label = scene.canvas.hintButton->object().GetComponentInChildren<engine::Text>();
   OnClick(scene.canvas.undoButton, [&undo] { undo.Undo(); });
+  AddResultShare(engine, root, scene);
   return scene;
 }
 

@@ -8,6 +8,7 @@
 #include "app/scene/AnimationSpeed.h"
 #include "app/scene/ChallengeCanvas.h"
 #include "app/scene/MenuOnline.h"
+#include "app/scene/ShareInviteCanvas.h"
 #include "app/scene/SocialCanvas.h"
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
@@ -237,6 +238,7 @@ MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {
   scene.backend = AddMenuBackend(engine, root, scene);
   AddSocialAndAds(root, scene);
   AddChallenges(scene);
+  AddSharesAndInvites(scene);
   WireClickSound(scene);
   return scene;
 }

@@ -10,6 +10,7 @@
 #include "server/service/DeviceSecret.h"
 #include "server/service/PictureFiles.h"
 #include "server/service/Refusal.h"
+#include "server/service/SharePages.h"
 
 namespace tabuleiro::server {
 
@@ -80,6 +81,7 @@ WebAnswer BackEnd::Handle(const WebRequest& request) {
   const std::string name = path.ends_with("/upload.php") ? "upload" : RequestName(request.query);
   if (OverLimit(request, name)) return WebAnswer::Error(429, "too many requests");
   if (path == kUrlScript) return WebAnswer::Text("your");  // the registration script stays where it is
+  if (auto page = SharePage(settings_, request)) return std::move(*page);
   if (path.starts_with(kPictureFolder)) {
     if (request.method != "GET") return WebAnswer::Error(405, "pictures are read only");
     return ServePicture(settings_, path.substr(kPictureFolder.size()));

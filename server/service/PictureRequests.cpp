@@ -24,17 +24,6 @@ std::string ContentTypeOf(std::string_view type) {
   return type == "png" ? "image/png" : "image/jpeg";
 }
 
-// A name the server gave out: 32 lower-case hex digits and ".png" or ".jpg".
-bool IsPictureName(std::string_view name) {
-  if (name.size() != kPictureNameDigits + 4) return false;
-  for (std::size_t i = 0; i < kPictureNameDigits; ++i) {
-    const char c = name[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  const std::string_view extension = name.substr(kPictureNameDigits);
-  return extension == ".png" || extension == ".jpg";
-}
-
 WebAnswer FileAnswer(const std::filesystem::path& file, std::string_view type) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return WebAnswer::Error(404, "no such picture");
@@ -95,6 +84,22 @@ WebAnswer Upload(RequestContext& c) {
 }
 
 }  // namespace
+
+bool IsPictureName(std::string_view name) {
+  if (name.size() != kPictureNameDigits + 4) return false;
+  for (std::size_t i = 0; i < kPictureNameDigits; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  const std::string_view extension = name.substr(kPictureNameDigits);
+  return extension == ".png" || extension == ".jpg";
+}
+
+bool PictureStored(const ServiceSettings& settings, std::string_view name) {
+  std::error_code error;
+  return IsPictureName(name) &&
+         std::filesystem::is_regular_file(PictureFolder(settings) / std::string(name), error);
+}
 
 std::optional<std::string> PictureType(std::string_view bytes) {
   if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return "png";

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 namespace tabuleiro::server {
 
@@ -50,6 +51,11 @@ void SocialDirectory::Seed() {
   AddAccount("bea", "Bea", "Lopes");
   AddAccount("cid", "Cid", "Monteiro");
   AddFriendship(ByHandle("ana")->id, ByHandle("bea")->id);
+  for (const auto& [handle, first, last] :
+       {std::tuple("dina", "Dina", "Fortes"), std::tuple("edu", "Edu", "Semedo")}) {
+    AddAccount(handle, first, last, false);
+    AddFriendship(ByHandle("ana")->id, ByHandle(handle)->id);
+  }
 }
 
 void SocialDirectory::Load() {
@@ -131,7 +137,8 @@ std::optional<SocialDirectory::Account> SocialDirectory::ByHandle(const std::str
 
 std::optional<SocialDirectory::Account> SocialDirectory::AddAccount(const std::string& handle,
                                                                     const std::string& firstName,
-                                                                    const std::string& lastName) {
+                                                                    const std::string& lastName,
+                                                                    bool playsGame) {
   if (!ValidHandle(handle)) return std::nullopt;
   // A few distinct colours for the pictures, by the account's number.
   static constexpr std::uint32_t kColours[] = {0xd9534f, 0x3a7bd5, 0x5cb85c, 0xf0ad4e, 0x8e44ad, 0x16a085};
@@ -144,7 +151,7 @@ std::optional<SocialDirectory::Account> SocialDirectory::AddAccount(const std::s
                   firstName.empty() ? handle : firstName,
                   lastName,
                   kColours[static_cast<std::size_t>(nextId_) % std::size(kColours)],
-                  true};
+                  playsGame};
   ++nextId_;
   accounts_.push_back(account);
   Save();

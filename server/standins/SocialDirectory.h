@@ -16,7 +16,8 @@ namespace tabuleiro::server {
 // game, the access tokens it issued (by hash), and the app requests and shares sent through it.
 // Kept in one JSON file, written new and renamed over the old one after each change, so a kill
 // never leaves it half written. A fresh file starts with the test accounts "ana", "bea" (friends
-// of each other) and "cid" (nobody's friend). Safe to use from several threads.
+// of each other) and "cid" (nobody's friend), and two friends of ana's who do not play yet, "dina"
+// and "edu", whom she can invite. Safe to use from several threads.
 class SocialDirectory {
  public:
   struct Account {
@@ -48,7 +49,7 @@ class SocialDirectory {
   std::optional<Account> ByHandle(const std::string& handle) const;
   // The new account, or nullopt when the handle is taken or not a plain lower-case word.
   std::optional<Account> AddAccount(const std::string& handle, const std::string& firstName,
-                                    const std::string& lastName);
+                                    const std::string& lastName, bool playsGame = true);
   // False when either account is missing or they are the same.
   bool AddFriendship(const std::string& a, const std::string& b);
   std::vector<Account> FriendsOf(const std::string& id) const;

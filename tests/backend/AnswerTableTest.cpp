@@ -172,7 +172,7 @@ TEST_F(AnswerTableTest, FriendsLevelsOnlyWhileLoggedIn) {
 
 TEST_F(AnswerTableTest, PictureUploadAndLevelUpShare) {
   std::vector<std::string> shared;
-  query->hooks.shareLevelUp = [&](const std::string& url) { shared.push_back(url); };
+  query->hooks.shareLevelUp = [&](const std::string& image) { shared.push_back(query->PictureUrl(image)); };
   Run(query->Shot());  // headless: nothing to send
   EXPECT_EQ(http.Count("upload.php"), 0u);
   engine.screen().capture = [](const std::string& path) {

@@ -72,7 +72,9 @@ struct Device {
       query->hooks.apanharDesafio = [this](const std::string& record) { challenges.push_back(record); };
       query->hooks.splitDados = [this](const std::string& records) { rooms.push_back(records); };
       query->hooks.putOnlines = [this](const std::vector<std::string>& states) { friendsOnline = states; };
-      query->hooks.shareLevelUp = [this](const std::string& url) { shared.push_back(url); };
+      query->hooks.shareLevelUp = [this](const std::string& image) {
+        shared.push_back(query->PictureUrl(image));
+      };
       query->PanelUpdate = &root.AddChild("PanelUpdate");
       query->PanelUpdate->SetActive(false);
     });
