@@ -146,6 +146,7 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
 
   scene.world = BuildGameWorld(root, *scene.modalidades);
   scene.canvas = BuildGameCanvas(engine, root);
+  AddResultShare(engine, root, scene);
   scene.pieces = AttachPieces(scene.world, *scene.manager, *scene.modalidades);
 
   WireMaster(*scene.master, scene);
@@ -162,7 +163,6 @@ GameScene BuildGameScene(engine::Engine& engine, engine::SceneObject& root) {
   if (scene.canvas.hintButton)
     tips.label = scene.canvas.hintButton->object().GetComponentInChildren<engine::Text>();
   OnClick(scene.canvas.undoButton, [&undo] { undo.Undo(); });
-  AddResultShare(engine, root, scene);
   return scene;
 }
 

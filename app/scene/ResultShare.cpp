@@ -2,6 +2,7 @@
 
 #include "app/scene/CanvasWidgets.h"
 #include "app/scene/GameScene.h"
+#include "backend/BackendSettings.h"
 #include "ingame/ManagerLanguageInGame.h"
 #include "ingame/PanelLayout.h"
 #include "ingame/PanelParts.h"
@@ -19,6 +20,7 @@ void AddResultShare(engine::Engine& engine, SceneObject& root, GameScene& scene)
   SceneObject& holder = root.AddChild("FBManager");
   auto& fb = holder.AddComponent<FBManager>();
   fb.OnMenu = false;
+  fb.sharePagesHost = BackendSettings::FromEnvironment().sharePagesHost;
   auto& screens = holder.AddComponent<CanvasManager>();
   fb.canvasManager = &screens;
 
