@@ -54,7 +54,8 @@ void BuildInviteRow(SceneObject& row, FBManager& fb) {
   ask.button->AddListener([&fb, &row] { fb.InvitetoPlay(row.name()); });
 }
 
-SceneObject& AddInvitePanel(MenuScene& scene, SceneObject& canvas, CanvasManager& screens, FBManager& fb) {
+SceneObject& AddInvitePanel(MenuScene& scene, SceneObject& canvas, CanvasManager& screens, FBManager& fb,
+                            ManagerMenuLanguage& language) {
   SceneObject& panel = ui::AddModalPanel(canvas, "PanelInvite", kInviteCard);
   SceneObject& card = *panel.Child(0);
   Localized(ui::AddText(card, "Title", {40, 30, 1120, 80}, "", 54, colour::kGold, true), "InviteTitle");
@@ -63,21 +64,26 @@ SceneObject& AddInvitePanel(MenuScene& scene, SceneObject& canvas, CanvasManager
   Button(scene, card, "ButtonInviteAll", {60, 720, 420, 90}, colour::kGreen, "InviteAll");
   Button(scene, card, "ButtonInviteClose", {780, 720, 360, 90}, colour::kBrown, "Ok");
   screens.panelParentFriends = &list;
-  screens.friendRow = {"FriendRow", [&fb](SceneObject& row) { BuildInviteRow(row, fb); }};
+  screens.friendRow = {"FriendRow", [&fb, &language](SceneObject& row) {
+                         BuildInviteRow(row, fb);
+                         language.RewriteTexts(&row);
+                       }};
   screens.index = kInviteRowHeight;
   screens.addIndex = (kInviteRowHeight + 12) / 2;  // two rows side by side
   return panel;
 }
 
-// A small panel with a title (of `titleKey`, when given), a text (child 1 of the panel, over the card) and an
-// OK button.
+// A small panel: a title and a text (of `titleKey` and `textKey`, when given; the text is child 1
+// of the panel, over the card) and an OK button that hides it.
 SceneObject& AddNotice(MenuScene& scene, SceneObject& canvas, const char* name, const char* titleKey,
-                       const char* okName) {
+                       const char* textKey, const char* okName) {
   SceneObject& panel = ui::AddModalPanel(canvas, name, kSmallCard);
   SceneObject& card = *panel.Child(0);
   SceneObject& title = ui::AddText(card, "Title", {30, 40, 640, 90}, "", 60, colour::kGold, true);
   if (titleKey != nullptr) Localized(title, titleKey);
-  ui::AddText(panel, "Text", {kSmallCard.x + 30, kSmallCard.y + 150, 640, 100}, "", 40, colour::kCream);
+  SceneObject& text =
+      ui::AddText(panel, "Text", {kSmallCard.x + 30, kSmallCard.y + 150, 640, 100}, "", 40, colour::kCream);
+  if (textKey != nullptr) Localized(text, textKey);
   engine::Button* ok = Button(scene, card, okName, {190, 290, 320, 90}, colour::kGreen, "Ok");
   ok->AddListener([&panel] { panel.SetActive(false); });
   return panel;
@@ -94,9 +100,9 @@ void AddSharesAndInvites(MenuScene& scene) {
   QueryManager& query = *scene.backend.query;
   fb.sharePagesHost = BackendSettings::FromEnvironment().sharePagesHost;
 
-  SceneObject& invite = AddInvitePanel(scene, canvas, screens, fb);
-  screens.Psucesso = &AddNotice(scene, canvas, "PanelSuccess", "Success", "ButtonSuccessOk");
-  screens.Pmessage = &AddNotice(scene, canvas, "PanelMessage", nullptr, "ButtonMessageOk");
+  SceneObject& invite = AddInvitePanel(scene, canvas, screens, fb, language);
+  screens.Psucesso = &AddNotice(scene, canvas, "PanelSuccess", "Success", "SuccessText", "ButtonSuccessOk");
+  screens.Pmessage = &AddNotice(scene, canvas, "PanelMessage", nullptr, nullptr, "ButtonMessageOk");
   language.panelSuccess = screens.Psucesso;
 
   // The share controls, shown while logged in as the logout buttons are.
@@ -118,14 +124,20 @@ void AddSharesAndInvites(MenuScene& scene) {
   auto on = [&scene](const char* name, std::function<void()> handler) {
     scene.canvas.Named(name)->AddListener(std::move(handler));
   };
-  on("ButtonInviteFriends", [&fb, &invite, &language, &screens] {
+  // The invite list takes the friends list's place, and gives it back when closed.
+  SceneObject& friends = *scene.friendsPanel;
+  on("ButtonInviteFriends", [&fb, &invite, &friends, &language, &screens] {
     for (SceneObject* row : screens.InviteRows()) row->Destroy();
     language.RewriteTexts(&invite);
+    friends.SetActive(false);
     invite.SetActive(true);
     fb.GetInvitableFriends();
   });
   on("ButtonInviteAll", [&fb] { fb.InviteFriends(); });
-  on("ButtonInviteClose", [&invite] { invite.SetActive(false); });
+  on("ButtonInviteClose", [&invite, &friends] {
+    invite.SetActive(false);
+    friends.SetActive(true);
+  });
   on("ButtonShareStart", [&fb] { fb.ShareClickStart(); });
   on("ButtonShareRank", [&fb] { fb.ShareRank(); });
   on("ButtonShareLevelUp", [&query] { query.ScreenShot(); });
