@@ -3,6 +3,7 @@
 #include "backend/AnswerText.h"
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
+#include "menu/ManagerMenuLanguage.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Widgets.h"
 #include "platform/preferences/Preferences.h"
@@ -87,6 +88,9 @@ void CanvasManager::UseFriendsForInvite(const json& friends) {
     if (auto* list = panelParentFriends->GetComponent<engine::Widget>()) list->rect.height = height;
     height += addIndex;
   }
+  // Every friend plays already, or there is nobody to invite: the list says so.
+  if (friends.empty() && managerMenuLanguage != nullptr)
+    ShowMessage(managerMenuLanguage->Text("NoFriendsToInvite"));
   for (int loader = 0; loader < kInvitePictureLoaders; ++loader) StartRoutine(LoadInvitePictures(loader));
 }
 

@@ -10,6 +10,8 @@
 
 namespace tabuleiro {
 
+class ManagerMenuLanguage;
+
 // The menu's screens of the player's identity and friends: the buttons that depend on the social
 // login, the profile card, the list of friends who play (picture, online dot, name, level), the
 // list of friends to invite, and the message and success panels.
@@ -33,8 +35,9 @@ class CanvasManager : public engine::Component {
   float index = 0;
   float addIndex = 0;
   nlohmann::json friendss = nlohmann::json::array();
-  engine::SceneObject* Psucesso = nullptr;  // the success panel
-  engine::SceneObject* Pmessage = nullptr;  // the message panel; child 1 is its text
+  engine::SceneObject* Psucesso = nullptr;             // the success panel
+  engine::SceneObject* Pmessage = nullptr;             // the message panel; child 1 is its text
+  ManagerMenuLanguage* managerMenuLanguage = nullptr;  // the menu's texts
   bool todosnalista = false;
   int count = 0;
   std::string idfbplayers;

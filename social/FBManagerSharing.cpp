@@ -164,12 +164,19 @@ engine::Routine FBManager::FeedShare(Share share) {
     engine().log().Write("Share: not logged in to the social network");
     co_return;
   }
-  const std::vector<std::string> granted = network->CurrentAccessToken().permissions;
-  if (std::find(granted.begin(), granted.end(), publishPermissions[0]) == granted.end()) {
+  const social::AccessToken token = network->CurrentAccessToken();
+  if (std::find(token.permissions.begin(), token.permissions.end(), publishPermissions[0]) ==
+      token.permissions.end()) {
     auto login = network->LogInWithPublishPermissions(publishPermissions);
     co_await engine::WaitUntil{[p = login.get()] { return p->done; }};
     if (!login->error.empty()) engine().log().Write("Share: the permission to post failed: " + login->error);
     if (!login->Ok()) co_return;
+    // Another account was chosen in the browser: that is a change of user, not this player's share.
+    if (network->IsLoggedIn() && GetFBId(engine()) != token.userId) {
+      engine().log().Write("Share: signed in as another account, nothing shared");
+      LoginCompletion();
+      co_return;
+    }
   }
   auto shared =
       network->FeedShare(share.link, share.linkName, share.caption, share.description, share.picture);

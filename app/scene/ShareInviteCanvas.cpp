@@ -103,11 +103,12 @@ void AddSharesAndInvites(MenuScene& scene) {
   SceneObject& invite = AddInvitePanel(scene, canvas, screens, fb, language);
   screens.Psucesso = &AddNotice(scene, canvas, "PanelSuccess", "Success", "SuccessText", "ButtonSuccessOk");
   screens.Pmessage = &AddNotice(scene, canvas, "PanelMessage", nullptr, nullptr, "ButtonMessageOk");
+  screens.managerMenuLanguage = &language;
   language.panelSuccess = screens.Psucesso;
 
-  // The share controls, shown while logged in as the logout buttons are.
   SceneObject& friendsCard = *scene.friendsPanel->Child(0);
   Button(scene, friendsCard, "ButtonInviteFriends", {440, 720, 320, 90}, colour::kGreen, "InviteFriends", 36);
+  // The share controls, shown while logged in as the logout buttons are.
   const std::pair<SceneObject*, std::pair<const char*, engine::Rect>> shares[] = {
       {menu.panelMainMenu, {"ButtonShareStart", {880, 40, 220, 72}}},
       {menu.panelMainRank->parent(), {"ButtonShareRank", {1220, 150, 320, 74}}},

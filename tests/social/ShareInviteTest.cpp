@@ -97,14 +97,14 @@ class ShareInviteTest : public ::testing::Test {
 
   // The consent page's answer, as the person in the browser gives it, and the browser following
   // the redirect to the game.
-  void Consent(bool allow) {
+  void Consent(bool allow, const std::string& account = "ana") {
     ASSERT_FALSE(opened.empty());
     auto grant = http.PostForm(server.Url("/social/dialog/grant"),
                                {{"redirect_uri", QueryValue(opened, "redirect_uri")},
                                 {"state", QueryValue(opened, "state")},
                                 {"code_challenge", QueryValue(opened, "code_challenge")},
                                 {"scope", QueryValue(opened, "scope")},
-                                {"account", "ana"},
+                                {"account", account},
                                 {"allow", allow ? "1" : "0"}});
     ASSERT_TRUE(StepUntil([&] { return grant->done; }));
     ASSERT_EQ(grant->status, 303) << grant->text;
@@ -259,6 +259,26 @@ TEST_F(ShareInviteTest, AMatchResultSharesTheWinOrThePlayedPageOfTheSharePageSit
     EXPECT_EQ(shares.back()["fields"]["link"], link);
     EXPECT_TRUE(Object("PanelShared").activeSelf()) << panel;
   }
+}
+
+TEST_F(ShareInviteTest, AnotherAccountChosenForThePermissionIsAChangeOfUserAndSharesNothing) {
+  Click("ButtonShareStart");
+  Consent(true, "bea");
+  ASSERT_TRUE(Settled("ShareClickStart"));
+  EXPECT_TRUE(Sent()["shares"].empty());
+  EXPECT_FALSE(Object("PanelSuccess").activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return prefs.GetString(keys::kCompleteName) == "Bea"; })) << LogText();
+  EXPECT_EQ(network.CurrentAccessToken().userId, "100002");
+
+  // Bea's only friend plays already: the invite list says so.
+  ASSERT_TRUE(StepUntil([&] { return menu.fbManager->friendsLoaded; }));
+  Click("ButtonProfile");
+  Click("ButtonFriends");
+  Click("ButtonInviteFriends");
+  ASSERT_TRUE(Settled("LoadInvitableFriends"));
+  EXPECT_TRUE(Object("PanelMessage").activeSelf());
+  EXPECT_EQ(Object("PanelMessage").Child(1)->GetComponent<engine::Text>()->text,
+            "All your friends play already.");
 }
 
 TEST(PlayedPageTest, EachLanguageHasItsPageAndAnyOtherTheKriolusOne) {
