@@ -130,11 +130,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<RelayServer> relay;
   try {
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.relayHost), options.relayPort);
-    // The relay's users are the back end's players, proved by their devices' secrets.
-    relay = std::make_unique<RelayServer>(io, endpoint, relaySettings,
-                                          [&backEnd](const std::string& name, const std::string& secret) {
-                                            return backEnd.DeviceHoldsPlayer(secret, name);
-                                          });
+    // The relay's users are the back end's players, proved by their devices' secrets; a
+    // challenge's room is its two players'.
+    relay = std::make_unique<RelayServer>(
+        io, endpoint, relaySettings,
+        [&backEnd](const std::string& name, const std::string& secret) {
+          return backEnd.DeviceHoldsPlayer(secret, name);
+        },
+        [&backEnd](const std::string& room) { return backEnd.RoomKeptFor(room); });
   } catch (const boost::system::system_error& error) {
     return Fail(2, "cannot listen on " + options.relayHost + ":" + std::to_string(options.relayPort) + ": " +
                        error.code().message());

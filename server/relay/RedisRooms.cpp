@@ -18,13 +18,17 @@ using multiplayer::UserVariable;
 
 namespace {
 
-// Each script gets the key prefix first. A room is the hashes' fields under its name (its
-// generation, user count and capacity), a set of its members' ids, a set of the relays that
-// follow it and a stream of its events, named after its generation, so that a room made again
-// under an old name starts afresh. Each event also goes as a note to the inbox of every relay
-// that follows the room: a relay waits on its inbox alone, and reads only the rooms it is told
-// of. Each relay also keeps, in a hash of its own, the rooms of its users, so that another relay
-// can take them out should it be lost.
+// Each script gets the key prefix first, and names its keys itself, from the prefix and from what
+// it reads (the relays that follow a room, the members of a lapsed relay), rather than in KEYS: a
+// script cannot declare keys it only finds as it runs. The rooms therefore need all their keys on
+// one server (a single Redis, with replicas if need be), not a Redis Cluster.
+//
+// A room is the hashes' fields under its name (its generation, user count and capacity), a set of
+// its members' ids, a set of the relays that follow it and a stream of its events, named after its
+// generation, so that a room made again under an old name starts afresh. Each event also goes as a
+// note to the inbox of every relay that follows the room: a relay waits on its inbox alone, and
+// reads only the rooms it is told of. Each relay also keeps, in a hash of its own, the rooms of its
+// users, so that another relay can take them out should it be lost.
 constexpr const char* kAppend = R"(
 local function append(p, gen, ...)
   redis.call('XADD', p .. 'room:' .. gen, '*', ...)
@@ -63,6 +67,40 @@ local function remove(p, name, gen, id, user, relay, ...)
 end
 )";
 
+// The names logged in, on every relay: a hash of each name's holder (relay and session), and a set
+// of each relay's names, so that a relay that stops or is lost gives its names back.
+constexpr const char* kUsers = R"(
+local function forget_users(p, relay)
+  local mark = relay .. ':'
+  for _, name in ipairs(redis.call('SMEMBERS', p .. 'relay:' .. relay .. ':users')) do
+    local holder = redis.call('HGET', p .. 'users', name)
+    if holder and string.sub(holder, 1, #mark) == mark then redis.call('HDEL', p .. 'users', name) end
+  end
+  redis.call('DEL', p .. 'relay:' .. relay .. ':users')
+end
+)";
+
+constexpr const char* kLogIn = R"(
+local p, name, holder, relay = ARGV[1], ARGV[2], ARGV[3], ARGV[4]
+if redis.call('HSETNX', p .. 'users', name, holder) == 0 then return 0 end
+redis.call('SADD', p .. 'relay:' .. relay .. ':users', name)
+redis.call('SADD', p .. 'relays', relay)
+return 1
+)";
+
+constexpr const char* kLogOut = R"(
+local p, name, holder, relay = ARGV[1], ARGV[2], ARGV[3], ARGV[4]
+if redis.call('HGET', p .. 'users', name) ~= holder then return 0 end
+redis.call('HDEL', p .. 'users', name)
+redis.call('SREM', p .. 'relay:' .. relay .. ':users', name)
+return 1
+)";
+
+constexpr const char* kLogOutAll = R"(
+forget_users(ARGV[1], ARGV[2])
+return 1
+)";
+
 constexpr const char* kCreate = R"(
 local p, name, max, id, user, token, relay = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5], ARGV[6], ARGV[7]
 if redis.call('HEXISTS', p .. 'rooms', name) == 1 then return {0} end
@@ -98,9 +136,10 @@ if last == '1' then redis.call('SREM', p .. 'room:' .. gen .. ':relays', relay) 
 return remove(p, name, gen, id, user, relay)
 )";
 
-// The users of every relay whose liveness record has lapsed leave their rooms, as they would if
-// it had stopped. One script, so that relays that sweep at the same moment take each user out
-// once. The relay is told too, should it be alive after all, and its inbox goes a minute later.
+// The users of every relay whose liveness record has lapsed leave their rooms and give their
+// names back, as they would if it had stopped. One script, so that relays that sweep at the same
+// moment take each user out once. The relay is told too, should it be alive after all, and its
+// inbox goes a minute later.
 constexpr const char* kSweep = R"(
 local p = ARGV[1]
 local swept = 0
@@ -113,6 +152,7 @@ for _, relay in ipairs(redis.call('SMEMBERS', p .. 'relays')) do
       redis.call('SREM', p .. 'room:' .. room[1] .. ':relays', relay)
     end
     redis.call('DEL', p .. 'relay:' .. relay .. ':members')
+    forget_users(p, relay)
     redis.call('SREM', p .. 'relays', relay)
     redis.call('EXPIRE', p .. 'inbox:' .. relay, 60)
   end
@@ -215,7 +255,8 @@ void RedisRooms::Stop() {
   // The tail thread's wait ends within its block time.
   if (tailThread_.joinable()) tailThread_.join();
   std::lock_guard lock(mutex_);
-  // This relay's users leave their rooms, which the other relays go on serving.
+  // This relay's users leave their rooms, which the other relays go on serving, and give their
+  // names back.
   try {
     if (!commands_) commands_ = std::make_unique<RedisConnection>(address_);
     for (const auto& [id, membership] : members_) {
@@ -223,6 +264,7 @@ void RedisRooms::Stop() {
                           std::to_string(membership.generation), std::to_string(id), membership.userName,
                           std::to_string(instance_), "1"});
     }
+    commands_->Command({"EVAL", std::string(kUsers) + kLogOutAll, "0", prefix_, std::to_string(instance_)});
     commands_->Command({"DEL", AliveRecord()});
   } catch (const RedisError& error) {
     Report(error.what());
@@ -284,12 +326,8 @@ void RedisRooms::Beat(RedisConnection& redis) {
   redis.Command({"SET", AliveRecord(), "1", "PX", std::to_string(kAliveFor.count())});
 }
 
-std::string RedisRooms::NewToken() {
-  return std::to_string(instance_) + ":" + std::to_string(++tokens_);
-}
-
-void RedisRooms::Create(const std::shared_ptr<RelaySession>& session, const std::string& name, int maxUsers) {
-  const std::string token = NewToken();
+std::pair<std::string, std::function<void()>> RedisRooms::Pend(const std::shared_ptr<RelaySession>& session) {
+  std::string token = std::to_string(instance_) + ":" + std::to_string(++tokens_);
   {
     std::lock_guard lock(mutex_);
     pending_[token] = session;
@@ -298,6 +336,49 @@ void RedisRooms::Create(const std::shared_ptr<RelaySession>& session, const std:
     std::lock_guard lock(self->mutex_);
     self->pending_.erase(token);
   };
+  return {std::move(token), std::move(forget)};
+}
+
+std::string RedisRooms::Holder(int id) const {
+  return std::to_string(instance_) + ":" + std::to_string(id);
+}
+
+void RedisRooms::LogIn(const std::shared_ptr<RelaySession>& session) {
+  Run(
+      [self = shared_from_this(), session](RedisConnection& redis) {
+        const RedisReply held = redis.Command({"EVAL", kLogIn, "0", self->prefix_, session->name(),
+                                               self->Holder(session->id()), std::to_string(self->instance_)});
+        if (Number(held) != 1)
+          return session->LoginAnswered("User name already logged in: " + session->name());
+        const std::string error = self->zone_->Enter(session);
+        // In use here all the same, by a session that lost its name in a sweep and is not gone yet.
+        if (!error.empty()) self->GiveBack(redis, session->name(), session->id());
+        session->LoginAnswered(error);
+      },
+      [self = shared_from_this(), session] {
+        // The name may have been taken before Redis went.
+        self->GiveBackLater(session->name(), session->id());
+        session->LoginAnswered("The users cannot be reached");
+      });
+}
+
+void RedisRooms::LogOut(const std::string& userName, int id) {
+  Run([self = shared_from_this(), userName,
+       id](RedisConnection& redis) { self->GiveBack(redis, userName, id); },
+      [self = shared_from_this(), userName, id] { self->GiveBackLater(userName, id); });
+}
+
+void RedisRooms::GiveBack(RedisConnection& redis, const std::string& userName, int id) {
+  redis.Command({"EVAL", kLogOut, "0", prefix_, userName, Holder(id), std::to_string(instance_)});
+}
+
+void RedisRooms::GiveBackLater(const std::string& userName, int id) {
+  std::lock_guard lock(mutex_);
+  givenBack_.emplace_back(userName, id);
+}
+
+void RedisRooms::Create(const std::shared_ptr<RelaySession>& session, const std::string& name, int maxUsers) {
+  const auto [token, forget] = Pend(session);
   Run(
       [self = shared_from_this(), session, name, maxUsers, token, forget](RedisConnection& redis) {
         const RedisReply answer = redis.Command(
@@ -316,15 +397,7 @@ void RedisRooms::Create(const std::shared_ptr<RelaySession>& session, const std:
 }
 
 void RedisRooms::Join(const std::shared_ptr<RelaySession>& session, const std::string& name) {
-  const std::string token = NewToken();
-  {
-    std::lock_guard lock(mutex_);
-    pending_[token] = session;
-  }
-  auto forget = [self = shared_from_this(), token] {
-    std::lock_guard lock(self->mutex_);
-    self->pending_.erase(token);
-  };
+  const auto [token, forget] = Pend(session);
   Run(
       [self = shared_from_this(), session, name, token, forget](RedisConnection& redis) {
         const RedisReply answer = redis.Command({"EVAL", std::string(kAppend) + kJoin, "0", self->prefix_,
@@ -410,6 +483,23 @@ void RedisRooms::SetVariables(const std::shared_ptr<RelayRoom>& room,
       });
 }
 
+void RedisRooms::GiveBackLeftOver(RedisConnection& redis) {
+  std::vector<std::pair<std::string, int>> names;
+  {
+    std::lock_guard lock(mutex_);
+    names.swap(givenBack_);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    try {
+      GiveBack(redis, names[i].first, names[i].second);
+    } catch (const RedisError&) {
+      std::lock_guard lock(mutex_);
+      givenBack_.insert(givenBack_.end(), names.begin() + static_cast<std::ptrdiff_t>(i), names.end());
+      throw;
+    }
+  }
+}
+
 void RedisRooms::TailLoop() {
   std::unique_ptr<RedisConnection> tail;
   const std::string zoneStream = prefix_ + "zone";
@@ -424,7 +514,8 @@ void RedisRooms::TailLoop() {
       lastError.clear();
       if (std::chrono::steady_clock::now() >= nextBeat) {
         Beat(*tail);
-        tail->Command({"EVAL", std::string(kAppend) + kRemove + kSweep, "0", prefix_});
+        GiveBackLeftOver(*tail);
+        tail->Command({"EVAL", std::string(kAppend) + kRemove + kUsers + kSweep, "0", prefix_});
         nextBeat = std::chrono::steady_clock::now() + kBeat;
       }
       std::set<long long> told;

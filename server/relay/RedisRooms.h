@@ -44,6 +44,12 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
   // Where this relay's user ids start: ids are unique across the relays that share the rooms.
   int FirstUserId() const { return firstUserId_; }
 
+  // Holds the session's name in Redis, so that it is in use for every relay, and logs the session
+  // in to the zone; the session hears whether it was.
+  void LogIn(const std::shared_ptr<RelaySession>& session);
+  // Gives the name back, if this session of the user still holds it.
+  void LogOut(const std::string& userName, int id);
+
   void Create(const std::shared_ptr<RelaySession>& session, const std::string& name, int maxUsers);
   void Join(const std::shared_ptr<RelaySession>& session, const std::string& name);
   void Leave(const std::shared_ptr<RelayRoom>& room, const std::shared_ptr<RelaySession>& session);
@@ -73,8 +79,15 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
   // This relay's liveness record, and its renewal.
   std::string AliveRecord() const;
   void Beat(RedisConnection& redis);
-  // A join's own mark, so that the mirror knows which of its joins is which local session.
-  std::string NewToken();
+  // A join's own mark, so that the mirror knows which of its joins is which local session, kept
+  // until its join is read; and what lets it go should the join not happen.
+  std::pair<std::string, std::function<void()>> Pend(const std::shared_ptr<RelaySession>& session);
+  // Which session of which relay holds a user's name in Redis.
+  std::string Holder(int id) const;
+  // Gives a session's name back in Redis; when Redis cannot be reached, at a later beat.
+  void GiveBack(RedisConnection& redis, const std::string& userName, int id);
+  void GiveBackLater(const std::string& userName, int id);
+  void GiveBackLeftOver(RedisConnection& redis);
 
   const RedisAddress address_;
   const std::shared_ptr<RelayZone> zone_;
@@ -102,6 +115,8 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
     std::weak_ptr<RelaySession> session;
   };
   std::map<int, Membership> members_;
+  // Names whose giving back waits for Redis: user name and session id.
+  std::vector<std::pair<std::string, int>> givenBack_;
   std::string zoneLast_ = "0";  // the tail thread's
 
   std::thread commandThread_;

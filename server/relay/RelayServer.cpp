@@ -16,10 +16,11 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 struct RelayServer::Listener : std::enable_shared_from_this<RelayServer::Listener> {
-  Listener(asio::io_context& io, RelaySettings settings, LoginCheck checkLogin)
+  Listener(asio::io_context& io, RelaySettings settings, LoginCheck checkLogin, RoomAccess roomAccess)
       : context(io),
         acceptor(asio::make_strand(io)),
-        zone(std::make_shared<RelayZone>(io, std::move(settings), std::move(checkLogin))),
+        zone(std::make_shared<RelayZone>(io, std::move(settings), std::move(checkLogin),
+                                         std::move(roomAccess))),
         limits(std::make_shared<ConnectionLimits>(zone->settings().maxConnections,
                                                   zone->settings().maxConnectionsPerAddress)) {}
 
@@ -62,8 +63,9 @@ struct RelayServer::Listener : std::enable_shared_from_this<RelayServer::Listene
 };
 
 RelayServer::RelayServer(asio::io_context& io, const tcp::endpoint& endpoint, RelaySettings settings,
-                         LoginCheck checkLogin)
-    : listener_(std::make_shared<Listener>(io, std::move(settings), std::move(checkLogin))) {
+                         LoginCheck checkLogin, RoomAccess roomAccess)
+    : listener_(
+          std::make_shared<Listener>(io, std::move(settings), std::move(checkLogin), std::move(roomAccess))) {
   tcp::acceptor& acceptor = listener_->acceptor;
   acceptor.open(endpoint.protocol());
   acceptor.set_option(asio::socket_base::reuse_address(true));

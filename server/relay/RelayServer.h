@@ -14,9 +14,9 @@ class RelayServer {
  public:
   // Listens at once; throws boost::system::system_error when the address cannot be used, and
   // RedisError when the settings name a Redis that cannot be. Only logins that `checkLogin`
-  // accepts get in.
+  // accepts get in, and only the users `roomAccess` names enter a room kept for them.
   RelayServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
-              RelaySettings settings, LoginCheck checkLogin);
+              RelaySettings settings, LoginCheck checkLogin, RoomAccess roomAccess = {});
   ~RelayServer();
   RelayServer(const RelayServer&) = delete;
   RelayServer& operator=(const RelayServer&) = delete;

@@ -62,7 +62,7 @@ void RelaySession::ReadBody(std::size_t length) {
     if (error || self->closed_) return self->DoClose();
     FrameReader reader(self->body_);
     if (!reader.Valid() || !self->Handle(reader)) return self->DoClose();
-    if (!self->waitingForRoom_) self->ReadHeader();
+    if (!self->waiting_) self->ReadHeader();
   });
 }
 
@@ -89,23 +89,39 @@ bool RelaySession::HandleLogin(FrameReader& reader) {
   auto name = reader.Text();
   const auto secret = reader.Text();
   if (!zone || !name || !secret || !reader.AtEnd()) return false;
-  std::string error;
   if (*zone != settings_.zone) {
-    error = "Zone not found: " + *zone;
+    SendLoginError("Zone not found: " + *zone);
   } else if (!IsValidName(*name)) {
-    error = "Not a valid user name";
+    SendLoginError("Not a valid user name");
   } else {
     name_ = std::move(*name);
-    error = zone_->Login(shared_from_this(), *secret);
-  }
-  if (error.empty()) {
-    loggedIn_ = true;
-    ArmTimer(settings_.idle);
-  } else {
-    name_.clear();
-    Send(std::make_shared<const std::string>(FrameWriter(MessageType::kLoginError).Text(error).Finish()));
+    waiting_ = true;
+    zone_->Login(shared_from_this(), *secret);
   }
   return true;
+}
+
+void RelaySession::LoginAnswered(const std::string& error) {
+  asio::post(socket_.get_executor(), [self = shared_from_this(), error] {
+    self->waiting_ = false;
+    // A client that went while its login was on its way gives its name back.
+    if (self->closed_) {
+      if (error.empty()) self->zone_->Logout(*self);
+      return;
+    }
+    if (error.empty()) {
+      self->loggedIn_ = true;
+      self->ArmTimer(self->settings_.idle);
+    } else {
+      self->name_.clear();
+      self->SendLoginError(error);
+    }
+    self->ReadHeader();
+  });
+}
+
+void RelaySession::SendLoginError(const std::string& message) {
+  Send(std::make_shared<const std::string>(FrameWriter(MessageType::kLoginError).Text(message).Finish()));
 }
 
 void RelaySession::SendJoinError(const std::string& message) {
@@ -157,10 +173,10 @@ bool RelaySession::HandleVariables(FrameReader& reader) {
   if (!room_) return true;
   // The next frame is read once the room has taken this one: a client that floods its room
   // waits for it instead of piling work up in the server.
-  waitingForRoom_ = true;
+  waiting_ = true;
   room_->SetVariables(shared_from_this(), std::move(*variables), [self = shared_from_this()] {
     asio::post(self->socket_.get_executor(), [self] {
-      self->waitingForRoom_ = false;
+      self->waiting_ = false;
       if (!self->closed_) self->ReadHeader();
     });
   });

@@ -41,6 +41,8 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   // The answers to a join: the room took this session, or did not (it may then try another).
   void Entered(const std::shared_ptr<RelayRoom>& room);
   void RefuseJoin(const std::string& message);
+  // The answer to a login: empty when the session is logged in, otherwise why not.
+  void LoginAnswered(const std::string& error);
 
  private:
   void ReadHeader();
@@ -53,6 +55,7 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   bool HandleCreate(multiplayer::relay::FrameReader& reader);
   bool HandleVariables(multiplayer::relay::FrameReader& reader);
   void SendJoinError(const std::string& message);
+  void SendLoginError(const std::string& message);
   void WriteNext();
   void DoClose();
 
@@ -74,7 +77,9 @@ class RelaySession : public std::enable_shared_from_this<RelaySession> {
   std::string name_;
   bool loggedIn_ = false;
   bool closed_ = false;
-  bool waitingForRoom_ = false;
+  // The answer to a frame is on its way (a login being checked, variables the room has not taken):
+  // the next frame is read once it is in.
+  bool waiting_ = false;
   // Sets the client may still send now (the flood rule), as of `setsCounted_`.
   double setsAllowed_ = 0;
   std::chrono::steady_clock::time_point setsCounted_;

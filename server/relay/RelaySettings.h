@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/multiplayer/RelayProtocol.h"
 
@@ -12,6 +14,9 @@ namespace tabuleiro::server {
 // Whether `secret` proves that the client logging in is the user it names: the device secret the
 // back end issued for that player.
 using LoginCheck = std::function<bool(const std::string& userName, const std::string& secret)>;
+// The users who alone may enter `room`, or nullopt when every user may: the back end keeps a
+// challenge's room for its two players.
+using RoomAccess = std::function<std::optional<std::vector<std::string>>(const std::string& room)>;
 
 struct RelaySettings {
   std::string zone = "BasicExamples";

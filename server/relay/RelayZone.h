@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/multiplayer/MultiplayerTypes.h"
 #include "platform/multiplayer/RelayProtocol.h"
@@ -20,13 +22,17 @@ class RelaySession;
 // (rooms made, user counts, rooms gone), so a client's list is current when it searches.
 class RelayZone : public std::enable_shared_from_this<RelayZone> {
  public:
-  RelayZone(boost::asio::io_context& io, RelaySettings settings, LoginCheck checkLogin);
+  RelayZone(boost::asio::io_context& io, RelaySettings settings, LoginCheck checkLogin,
+            RoomAccess roomAccess = {});
 
   const RelaySettings& settings() const { return settings_; }
 
-  // Empty when `secret` proves the session's name and the name was free: it is then logged in and
-  // told the room list. Otherwise why not.
-  std::string Login(const std::shared_ptr<RelaySession>& session, const std::string& secret);
+  // Logs the session in when `secret` proves its name and the name is free on every relay that
+  // shares the rooms; the session hears which (LoginAnswered).
+  void Login(const std::shared_ptr<RelaySession>& session, const std::string& secret);
+  // Empty when the name was free here: the session is then logged in and told the room list.
+  // Otherwise why not.
+  std::string Enter(const std::shared_ptr<RelaySession>& session);
   void Logout(const RelaySession& session);
   // Disconnects every user: the relay stops.
   void CloseAll();
@@ -46,23 +52,31 @@ class RelayZone : public std::enable_shared_from_this<RelayZone> {
   void SetListening(RelaySession& session, bool listening);
 
  private:
+  using KeptFor = std::optional<std::vector<std::string>>;
   struct Entry {
     std::weak_ptr<RelayRoom> room;
     int count = 0;
     int maxUsers = 0;
+    // Who alone may see and enter it; nullopt for everyone.
+    KeptFor keptFor;
   };
+
+  KeptFor KeptForOf(const std::string& room) const;
+  // Refuses the session when the room is kept for others; true when it was refused.
+  bool KeptFromSession(const KeptFor& keptFor, RelaySession& session, const std::string& room) const;
 
   boost::asio::io_context& io_;
   const RelaySettings settings_;
   const LoginCheck checkLogin_;
+  const RoomAccess roomAccess_;
   std::mutex mutex_;
   std::map<std::string, std::weak_ptr<RelaySession>> users_;
   std::map<std::string, Entry> rooms_;
 
-  // The rooms with users, as many as one frame's count holds; under the lock.
-  void WriteList(multiplayer::relay::FrameWriter& writer) const;
-  // Tells every user that listens; under the lock.
-  void Broadcast(const multiplayer::RoomSummary& room);
+  // The rooms with users that `user` may see, as many as one frame's count holds; under the lock.
+  void WriteList(multiplayer::relay::FrameWriter& writer, const std::string& user) const;
+  // Tells every user that listens and may see the room; under the lock.
+  void Broadcast(const multiplayer::RoomSummary& room, const KeptFor& keptFor);
 
   // Owned by the server; set before the first connection.
   std::weak_ptr<RedisRooms> redis_;

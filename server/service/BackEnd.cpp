@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "server/service/ChallengeRooms.h"
 #include "server/service/DevicePlayers.h"
 #include "server/service/DeviceSecret.h"
 #include "server/service/PictureFiles.h"
@@ -107,6 +108,19 @@ bool BackEnd::DeviceHoldsPlayer(std::string_view secret, std::string_view player
   } catch (const StorageError&) {
     return false;
   }
+}
+
+std::optional<std::vector<std::string>> BackEnd::RoomKeptFor(std::string_view room) const {
+  if (!room.starts_with(kChallengeRoomPrefix)) return std::nullopt;
+  std::vector<std::string> players;
+  try {
+    auto transaction = database_.Begin();
+    for (const std::int64_t player : PlayersOfChallengeRoom(*transaction, room))
+      players.push_back(std::to_string(player));
+  } catch (const StorageError&) {
+    players.clear();
+  }
+  return players;
 }
 
 WebAnswer BackEnd::Run(Script script, const std::string& name, const WebRequest& request) const {

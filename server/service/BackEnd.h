@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "server/net/WebExchange.h"
 #include "server/service/RateLimiter.h"
 #include "server/service/RequestTable.h"
@@ -26,6 +30,10 @@ class BackEnd {
   // writes in decimal: how the relay knows a login is that player's. False when the database
   // cannot tell.
   bool DeviceHoldsPlayer(std::string_view secret, std::string_view playerId) const;
+  // The relay's users (player ids in decimal) who alone may enter `room`: a challenge's room is
+  // kept for its two players, and for nobody when no accepted challenge has it or the database
+  // cannot tell. Nullopt for any other room, which every user may enter.
+  std::optional<std::vector<std::string>> RoomKeptFor(std::string_view room) const;
 
  private:
   static constexpr int kAttempts = 10;

@@ -1,7 +1,9 @@
 // Challenges between friends and random-match records, below the challenge script.
+#include <charconv>
 #include <string>
 
 #include "server/service/Awards.h"
+#include "server/service/ChallengeRooms.h"
 #include "server/service/DeviceSecret.h"
 #include "server/service/Refusal.h"
 #include "server/service/RequestTable.h"
@@ -18,6 +20,8 @@ constexpr std::int64_t kWithdrawn = 3;
 // The challenged device refuses by itself after 60 s; a little later the challenge is gone.
 constexpr std::int64_t kChallengeSeconds = 90;
 constexpr std::int64_t kMoveSeconds = 30;
+// The hex digits after the challenge's id in its room's name.
+constexpr std::size_t kRoomMarkDigits = 8;
 
 WebAnswer InserirDesafio(RequestContext& c) {
   const std::int64_t player = c.Int("player", 1, INT64_MAX);
@@ -83,7 +87,8 @@ WebAnswer AcceptDesafio(RequestContext& c) {
   const std::int64_t guest = Guest(c, "guestfb");
   auto challenge = WaitingChallenge(c, challengerFb, guest);
   if (!challenge) throw Refusal::NotFound("no waiting challenge from this player");
-  const std::string room = "desafio" + challenge->Text(0) + RandomHex(4);
+  const std::string room =
+      std::string(kChallengeRoomPrefix) + challenge->Text(0) + RandomHex(kRoomMarkDigits / 2);
   c.db.Query("UPDATE challenges SET status = ?, room = ? WHERE id = ?", {kAccepted, room, challenge->Int(0)});
   return WebAnswer::Text(challengerFb + "_" + challenge->Text(1) + "_" + room + "+");
 }
@@ -161,6 +166,22 @@ WebAnswer AmigosNuvi(RequestContext& c) {
 }
 
 }  // namespace
+
+std::vector<std::int64_t> PlayersOfChallengeRoom(Transaction& db, std::string_view room) {
+  if (!room.starts_with(kChallengeRoomPrefix) || room.size() <= kChallengeRoomPrefix.size() + kRoomMarkDigits)
+    return {};
+  const std::string_view digits =
+      room.substr(kChallengeRoomPrefix.size(), room.size() - kChallengeRoomPrefix.size() - kRoomMarkDigits);
+  std::int64_t challenge = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), challenge);
+  if (error != std::errc() || end != digits.data() + digits.size()) return {};
+  // The whole name must match: the id alone is no proof of the room.
+  SqlRows rows =
+      db.Query("SELECT challenger_id, guest_id FROM challenges WHERE id = ? AND room = ? AND status = ?",
+               {challenge, std::string(room), kAccepted});
+  if (rows.empty()) return {};
+  return {rows[0].Int(0), rows[0].Int(1)};
+}
 
 void AddChallengeRequests(RequestTable& table) {
   table.Add(Script::kDesafiar, "InserirDesafio", InserirDesafio);

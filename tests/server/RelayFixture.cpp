@@ -63,10 +63,11 @@ bool RawRelaySocket::ClosedWithin(double seconds) {
   return false;
 }
 
-InProcessRelay::InProcessRelay(server::RelaySettings settings, server::LoginCheck checkLogin)
+InProcessRelay::InProcessRelay(server::RelaySettings settings, server::LoginCheck checkLogin,
+                               server::RoomAccess roomAccess)
     : server_(std::make_unique<server::RelayServer>(
           io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0), std::move(settings),
-          std::move(checkLogin))) {
+          std::move(checkLogin), std::move(roomAccess))) {
   for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { io_.run(); });
 }
 

@@ -48,7 +48,8 @@ server::LoginCheck TestLoginCheck();
 // A relay in this process on a free loopback port, on two threads of its own.
 class InProcessRelay {
  public:
-  InProcessRelay(server::RelaySettings settings, server::LoginCheck checkLogin);
+  InProcessRelay(server::RelaySettings settings, server::LoginCheck checkLogin,
+                 server::RoomAccess roomAccess = {});
   ~InProcessRelay();
   InProcessRelay(const InProcessRelay&) = delete;
   InProcessRelay& operator=(const InProcessRelay&) = delete;

@@ -113,6 +113,23 @@ TEST_F(RelayRedisTest, ARelayThatStopsTakesItsUsersOutOfTheirRooms) {
   ASSERT_TRUE(PumpUntil({&a, &c}, [&] { return a.client.RoomUsers().size() == 2; }));
 }
 
+// As on one relay, a name is not taken over: a second login under it is refused on every relay
+// until the first connection ends, or its relay stops.
+TEST_F(RelayRedisTest, ANameInUseOnOneRelayIsRefusedOnTheOther) {
+  RecordingRelayClient a, again;
+  ASSERT_TRUE(LogIn(a, *first, "1520"));
+  EXPECT_FALSE(LogIn(again, *second, "1520"));
+  ASSERT_NE(again.Last(EventType::kLoginError), nullptr);
+  EXPECT_EQ(again.Last(EventType::kLoginError)->message, "User name already logged in: 1520");
+  a.client.Disconnect();
+  RecordingRelayClient b;
+  ASSERT_TRUE(PumpUntil({}, [&] { return LogIn(b, *second, "1520"); }));
+  EXPECT_FALSE(LogIn(again, *first, "1520"));
+  second.reset();
+  RecordingRelayClient c;
+  ASSERT_TRUE(LogIn(c, *first, "1520"));
+}
+
 TEST_F(RelayRedisTest, WithRedisGoneJoinsAreRefusedAndTheRelayStays) {
   RecordingRelayClient a;
   ASSERT_TRUE(LogIn(a, *first, "a"));
@@ -121,6 +138,11 @@ TEST_F(RelayRedisTest, WithRedisGoneJoinsAreRefusedAndTheRelayStays) {
   ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::kRoomJoinError) == 1; }));
   EXPECT_EQ(a.Last(EventType::kRoomJoinError)->message, "The rooms cannot be reached");
   EXPECT_TRUE(a.client.IsConnected());
+  // Whether a name is in use on another relay cannot be told either.
+  RecordingRelayClient b;
+  EXPECT_FALSE(LogIn(b, *first, "b"));
+  ASSERT_NE(b.Last(EventType::kLoginError), nullptr);
+  EXPECT_EQ(b.Last(EventType::kLoginError)->message, "The users cannot be reached");
 }
 
 // The same through two tabuleiro-server processes on one data folder, their logins checked.
@@ -180,6 +202,10 @@ TEST_F(RelayRedisTest, TheUsersOfALostServerLeaveTheirRooms) {
         },
         15));
     EXPECT_EQ(a.Last(EventType::kUserExitRoom)->user.name, std::to_string(bia.id));
+    // Its users' names are free again, on the relay that stayed.
+    RecordingRelayClient again;
+    EXPECT_TRUE(again.ConnectAndLogin(one.RelayPort(), std::to_string(bia.id), bia.secret));
+    again.client.Disconnect();
     if (!killed) {
       two.Resume();
       ASSERT_TRUE(PumpUntil({&b}, [&] { return b.Count(EventType::kConnectionLost) == 1; }));
