@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "server/net/Acceptor.h"
 #include "server/net/WebExchange.h"
 
 namespace tabuleiro::server {
@@ -36,7 +37,6 @@ class HttpServer {
   // Listens at once; throws boost::system::system_error when the address cannot be used.
   HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, HttpLimits limits,
              Handler handler);
-  ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
@@ -45,8 +45,7 @@ class HttpServer {
   void Stop();
 
  private:
-  struct Listener;
-  std::shared_ptr<Listener> listener_;
+  Acceptor acceptor_;
 };
 
 }  // namespace tabuleiro::server

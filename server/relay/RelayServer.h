@@ -4,9 +4,13 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <memory>
 
+#include "server/net/Acceptor.h"
 #include "server/relay/RelaySettings.h"
 
 namespace tabuleiro::server {
+
+class RedisRooms;
+class RelayZone;
 
 // The multiplayer relay: a TCP server on an asio context. No thread of its own: the context's
 // threads carry every session and room.
@@ -26,8 +30,9 @@ class RelayServer {
   void Stop();
 
  private:
-  struct Listener;
-  std::shared_ptr<Listener> listener_;
+  std::shared_ptr<RelayZone> zone_;
+  Acceptor acceptor_;
+  std::shared_ptr<RedisRooms> redis_;
 };
 
 }  // namespace tabuleiro::server

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "server/relay/ConnectionLimits.h"
+#include "server/net/ConnectionLimits.h"
 #include "server/relay/RelaySettings.h"
 
 namespace tabuleiro::multiplayer::relay {

@@ -1,13 +1,15 @@
-#include "server/relay/ConnectionLimits.h"
+#include "server/net/ConnectionLimits.h"
 
 namespace tabuleiro::server {
 
 std::unique_ptr<ConnectionLimits::Ticket> ConnectionLimits::Admit(const boost::asio::ip::address& address) {
   std::lock_guard lock(mutex_);
-  if (open_ >= total_) return nullptr;
-  int& fromAddress = byAddress_[address];
-  if (fromAddress >= perAddress_) return nullptr;
-  ++fromAddress;
+  if (total_ != 0 && open_ >= total_) return nullptr;
+  if (perAddress_ != 0) {
+    const auto known = byAddress_.find(address);
+    if (known != byAddress_.end() && known->second >= perAddress_) return nullptr;
+  }
+  ++byAddress_[address];
   ++open_;
   return std::make_unique<Ticket>(shared_from_this(), address);
 }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <boost/asio/ip/address.hpp>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
 
 namespace tabuleiro::server {
 
-// Caps on the relay's connections: in all, and from one address. A connection holds its place
-// for as long as its ticket lives.
+// Caps on a server's connections open at once: in all, and from one address; 0 for no cap. A
+// connection holds its place for as long as its ticket lives, and gives it back on whichever
+// thread that ends.
 class ConnectionLimits : public std::enable_shared_from_this<ConnectionLimits> {
  public:
-  ConnectionLimits(int total, int perAddress) : total_(total), perAddress_(perAddress) {}
+  ConnectionLimits(std::size_t total, std::size_t perAddress) : total_(total), perAddress_(perAddress) {}
 
   class Ticket {
    public:
@@ -32,11 +34,11 @@ class ConnectionLimits : public std::enable_shared_from_this<ConnectionLimits> {
  private:
   void Release(const boost::asio::ip::address& address);
 
-  const int total_;
-  const int perAddress_;
+  const std::size_t total_;
+  const std::size_t perAddress_;
   std::mutex mutex_;
-  int open_ = 0;
-  std::map<boost::asio::ip::address, int> byAddress_;
+  std::size_t open_ = 0;
+  std::map<boost::asio::ip::address, std::size_t> byAddress_;
 };
 
 }  // namespace tabuleiro::server
