@@ -106,14 +106,14 @@ void RelayFixture::Restart(server::RelaySettings settings) {
   relay_ = std::make_unique<InProcessRelay>(std::move(settings), TestLoginCheck());
 }
 
-bool RelayFixture::LogIn(RecordingRelayClient& client, const std::string& name) {
-  return client.ConnectAndLogin(Port(), name, RelaySecretOf(name));
+bool LogIn(RecordingRelayClient& client, int port, const std::string& name) {
+  return client.ConnectAndLogin(port, name, RelaySecretOf(name));
 }
 
-void RelayFixture::MeetInRoom(RecordingRelayClient& a, RecordingRelayClient& b, const std::string& room,
-                              int maxUsers) {
-  ASSERT_TRUE(LogIn(a, "a-" + room));
-  ASSERT_TRUE(LogIn(b, "b-" + room));
+void MeetInRoom(RecordingRelayClient& a, int portA, RecordingRelayClient& b, int portB,
+                const std::string& room, int maxUsers) {
+  ASSERT_TRUE(LogIn(a, portA, "a-" + room));
+  ASSERT_TRUE(LogIn(b, portB, "b-" + room));
   a.client.CreateRoom(RoomSettings{room, maxUsers, true, 0});
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.Count(EventType::kUserCountChange) == 1; }));
   b.client.JoinRoom(room);

@@ -44,6 +44,12 @@ server::RelaySettings ShortRelaySettings();
 // The tests' relays take the login of `name` proved by RelaySecretOf(name).
 std::string RelaySecretOf(const std::string& name);
 server::LoginCheck TestLoginCheck();
+// Connects to the relay on `port` and logs the client in as `name` with RelaySecretOf(name).
+bool LogIn(RecordingRelayClient& client, int port, const std::string& name);
+// Logs both clients in, A on `portA` and B on `portB`, A creates a room `room` and B joins it;
+// asserts it all happened.
+void MeetInRoom(RecordingRelayClient& a, int portA, RecordingRelayClient& b, int portB,
+                const std::string& room, int maxUsers = 2);
 
 // A relay in this process on a free loopback port, on two threads of its own.
 class InProcessRelay {
@@ -68,11 +74,14 @@ class RelayFixture : public ::testing::Test {
   // Restarts the relay with other settings (before any client connected).
   void Restart(server::RelaySettings settings);
   int Port() const { return relay_->Port(); }
-  // Connects and logs the client in as `name`.
-  bool LogIn(RecordingRelayClient& client, const std::string& name);
-  // Logs both clients in, A creates a two-user room `room` and B joins it; asserts it all happened.
+  bool LogIn(RecordingRelayClient& client, const std::string& name) {
+    return tests::LogIn(client, Port(), name);
+  }
+  // As "a-" + room and "b-" + room.
   void MeetInRoom(RecordingRelayClient& a, RecordingRelayClient& b, const std::string& room,
-                  int maxUsers = 2);
+                  int maxUsers = 2) {
+    tests::MeetInRoom(a, Port(), b, Port(), room, maxUsers);
+  }
 
  private:
   std::unique_ptr<InProcessRelay> relay_;

@@ -24,7 +24,7 @@ class RelayRedisTest : public ::testing::Test {
     second = std::make_unique<InProcessRelay>(settings, TestLoginCheck());
   }
   static bool LogIn(RecordingRelayClient& client, const InProcessRelay& relay, const std::string& name) {
-    return client.ConnectAndLogin(relay.Port(), name, RelaySecretOf(name));
+    return tests::LogIn(client, relay.Port(), name);
   }
 
   std::unique_ptr<RedisInstance> redis;
@@ -95,12 +95,7 @@ TEST_F(RelayRedisTest, TwoRelaysServeOneRoomInOneOrder) {
 
 TEST_F(RelayRedisTest, ARelayThatStopsTakesItsUsersOutOfTheirRooms) {
   RecordingRelayClient a, b;
-  ASSERT_TRUE(LogIn(a, *first, "a"));
-  ASSERT_TRUE(LogIn(b, *second, "b"));
-  a.client.CreateRoom(RoomSettings{"1_pia_1", 2, true, 0});
-  ASSERT_TRUE(PumpUntil({&b}, [&] { return b.client.RoomList().size() == 1; }));
-  b.client.JoinRoom("1_pia_1");
-  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.client.RoomUsers().size() == 2; }));
+  MeetInRoom(a, first->Port(), b, second->Port(), "1_pia_1");
   second.reset();
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
     return b.Count(EventType::kConnectionLost) == 1 && a.Count(EventType::kUserExitRoom) == 1 &&
