@@ -119,5 +119,29 @@ TEST_F(RelayChallengeRoomTest, OnlyTheTwoPlayersOfTheChallengeEnterItsRoom) {
   }
 }
 
+// The back end's answer, for the room and for names that only look like it.
+TEST_F(RelayChallengeRoomTest, TheBackEndKeepsTheRoomOfAnAcceptedChallengeAlone) {
+  const std::vector<std::string> players = {ana.id, bea.id};
+  const std::vector<std::string> nobody;
+  std::string otherMark = room;
+  otherMark.back() = otherMark.back() == '0' ? '1' : '0';
+  struct Case {
+    std::string room;
+    std::optional<std::vector<std::string>> keptFor;
+  };
+  const std::vector<Case> cases = {
+      {room, players},
+      {"3_seca_" + ana.id, std::nullopt},
+      {"Desafio1", std::nullopt},
+      {otherMark, nobody},
+      {room.substr(0, room.size() - 1), nobody},
+      {room + "0", nobody},
+      {"desafio", nobody},
+      {"desafio-10badf00d", nobody},
+      {"desafio99999999999999999999990badf00d", nobody},
+  };
+  for (const Case& asked : cases) EXPECT_EQ(backEnd->RoomKeptFor(asked.room), asked.keptFor) << asked.room;
+}
+
 }  // namespace
 }  // namespace tabuleiro::tests
