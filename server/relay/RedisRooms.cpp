@@ -138,8 +138,8 @@ return remove(p, name, gen, id, user, relay)
 
 // The users of every relay whose liveness record has lapsed leave their rooms and give their
 // names back, as they would if it had stopped. One script, so that relays that sweep at the same
-// moment take each user out once. The relay is told too, should it be alive after all, and its
-// inbox goes a minute later.
+// moment take each user out once. The relay is told too, should it be alive after all (by the
+// leaves, and by a mark its next beat finds), and its inbox goes a minute later.
 constexpr const char* kSweep = R"(
 local p = ARGV[1]
 local swept = 0
@@ -153,11 +153,19 @@ for _, relay in ipairs(redis.call('SMEMBERS', p .. 'relays')) do
     end
     redis.call('DEL', p .. 'relay:' .. relay .. ':members')
     forget_users(p, relay)
+    redis.call('SET', p .. 'swept:' .. relay, 1, 'EX', 60)
     redis.call('SREM', p .. 'relays', relay)
     redis.call('EXPIRE', p .. 'inbox:' .. relay, 60)
   end
 end
 return swept
+)";
+
+// A relay renews its liveness record; 1 when it was swept as lost meanwhile.
+constexpr const char* kBeatScript = R"(
+local p, relay, ms = ARGV[1], ARGV[2], ARGV[3]
+redis.call('SET', p .. 'alive:' .. relay, 1, 'PX', ms)
+return redis.call('DEL', p .. 'swept:' .. relay)
 )";
 
 constexpr const char* kSet = R"(
@@ -322,8 +330,9 @@ std::string RedisRooms::AliveRecord() const {
   return prefix_ + "alive:" + std::to_string(instance_);
 }
 
-void RedisRooms::Beat(RedisConnection& redis) {
-  redis.Command({"SET", AliveRecord(), "1", "PX", std::to_string(kAliveFor.count())});
+bool RedisRooms::Beat(RedisConnection& redis) {
+  return Number(redis.Command({"EVAL", kBeatScript, "0", prefix_, std::to_string(instance_),
+                               std::to_string(kAliveFor.count())})) == 1;
 }
 
 std::pair<std::string, std::function<void()>> RedisRooms::Pend(const std::shared_ptr<RelaySession>& session) {
@@ -513,7 +522,9 @@ void RedisRooms::TailLoop() {
       if (!tail) tail = std::make_unique<RedisConnection>(address_);
       lastError.clear();
       if (std::chrono::steady_clock::now() >= nextBeat) {
-        Beat(*tail);
+        // Swept as lost (a stall, or Redis out of reach): its users' places in rooms and their
+        // names are gone, so its clients go, in a room or not.
+        if (Beat(*tail)) zone_->CloseAll();
         GiveBackLeftOver(*tail);
         tail->Command({"EVAL", std::string(kAppend) + kRemove + kUsers + kSweep, "0", prefix_});
         nextBeat = std::chrono::steady_clock::now() + kBeat;

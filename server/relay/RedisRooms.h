@@ -76,9 +76,10 @@ class RedisRooms : public std::enable_shared_from_this<RedisRooms> {
   std::string RoomStream(long long generation) const;
   // This relay's stream of notes: which rooms it follows have news.
   std::string Inbox() const;
-  // This relay's liveness record, and its renewal.
+  // This relay's liveness record, and its renewal: true when the relay was swept as lost since
+  // the last one.
   std::string AliveRecord() const;
-  void Beat(RedisConnection& redis);
+  bool Beat(RedisConnection& redis);
   // A join's own mark, so that the mirror knows which of its joins is which local session, kept
   // until its join is read; and what lets it go should the join not happen.
   std::pair<std::string, std::function<void()>> Pend(const std::shared_ptr<RelaySession>& session);

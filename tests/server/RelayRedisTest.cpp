@@ -166,9 +166,10 @@ TEST_F(RelayRedisTest, TwoServersShareTheRooms) {
   EXPECT_EQ(a.Updates("campo"), b.Updates("campo"));
 }
 
-// A server that is killed runs no leaves: the others find it lost, and take its users out. One
-// that only hung is taken for lost alike, and lets its clients go when it wakes, rather than keep
-// them in rooms that no longer hold them; it then serves rooms again.
+// A server that is killed runs no leaves: the others find it lost, take its users out and free
+// their names. One that only hung is taken for lost alike, and lets its clients go when it wakes,
+// rather than keep them in rooms that no longer hold them, under names no longer theirs; it then
+// serves rooms again.
 TEST_F(RelayRedisTest, TheUsersOfALostServerLeaveTheirRooms) {
   for (const bool killed : {true, false}) {
     SCOPED_TRACE(killed ? "killed" : "hung");
@@ -178,9 +179,12 @@ TEST_F(RelayRedisTest, TheUsersOfALostServerLeaveTheirRooms) {
     const ServerProcess::Player ana = one.RegisterAnonim("phone-a", "Ana");
     const ServerProcess::Player bia = two.RegisterAnonim("phone-b", "Bia");
     const ServerProcess::Player caio = one.RegisterAnonim("phone-c", "Caio");
-    RecordingRelayClient a, b, c;
+    const ServerProcess::Player dan = two.RegisterAnonim("phone-d", "Dan");
+    RecordingRelayClient a, b, c, d;
     ASSERT_TRUE(a.ConnectAndLogin(one.RelayPort(), std::to_string(ana.id), ana.secret));
     ASSERT_TRUE(b.ConnectAndLogin(two.RelayPort(), std::to_string(bia.id), bia.secret));
+    // In no room.
+    ASSERT_TRUE(d.ConnectAndLogin(two.RelayPort(), std::to_string(dan.id), dan.secret));
     const std::string room = "1_pia_" + std::to_string(ana.id);
     a.client.CreateRoom(RoomSettings{room, 2, true, 0});
     ASSERT_TRUE(PumpUntil({&b}, [&] { return b.client.RoomList().size() == 1; }));
@@ -202,8 +206,11 @@ TEST_F(RelayRedisTest, TheUsersOfALostServerLeaveTheirRooms) {
     EXPECT_TRUE(again.ConnectAndLogin(one.RelayPort(), std::to_string(bia.id), bia.secret));
     again.client.Disconnect();
     if (!killed) {
+      // Its clients go, in a room or not: their names may be another relay's by now.
       two.Resume();
-      ASSERT_TRUE(PumpUntil({&b}, [&] { return b.Count(EventType::kConnectionLost) == 1; }));
+      ASSERT_TRUE(PumpUntil({&b, &d}, [&] {
+        return b.Count(EventType::kConnectionLost) == 1 && d.Count(EventType::kConnectionLost) == 1;
+      }));
     }
     // A fresh partner, on the relay that stayed or on the one that woke.
     const int port = killed ? one.RelayPort() : two.RelayPort();
