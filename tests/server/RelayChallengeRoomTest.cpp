@@ -3,6 +3,7 @@
 // Redis, each asking the back end over the one database.
 #include <gtest/gtest.h>
 
+#include "server/storage/SqliteDatabase.h"
 #include "tests/server/BackEndFixture.h"
 #include "tests/server/RelayFixture.h"
 #include "tests/support/RedisInstance.h"
@@ -21,9 +22,9 @@ class RelayChallengeRoomTest : public BackEndFixture {
 
   void SetUp() override {
     BackEndFixture::SetUp();
-    ana = Relay(RegisterUser("Ana", "1001"));
-    bea = Relay(RegisterUser("Bea", "1002"));
-    cid = Relay(RegisterAnonim("phone-c", "Cid"), true);
+    ana = AsPlayer(RegisterUser("Ana", "1001"));
+    bea = AsPlayer(RegisterUser("Bea", "1002"));
+    cid = AsPlayer(RegisterAnonim("phone-c", "Cid"), true);
     ASSERT_EQ(Post("desafiar.php?functionName=InserirDesafio",
                    {{"player", ana.id}, {"aposta", "50"}, {"gmode", "1"}, {"guest", "1002"}}, ana.secret)
                   .status,
@@ -37,24 +38,32 @@ class RelayChallengeRoomTest : public BackEndFixture {
   }
 
   // The player's id is the answer's first field for an account, its second for a nickname.
-  static Player Relay(const Device& device, bool nickname = false) {
+  static Player AsPlayer(const Device& device, bool nickname = false) {
     const std::size_t start = nickname ? device.answer.find('_') + 1 : 0;
     return Player{device.answer.substr(start, device.answer.find('_', start) - start), device.secret};
   }
 
-  // Relays that ask this back end who may log in and who may enter a room; with `redis`, two of
-  // them sharing the rooms there.
+  // Relays that ask a back end who may log in and who may enter a room: one relay, or two sharing
+  // the rooms in Redis, each with a back end of its own over the one database, as two servers are.
   void StartRelays(bool shared) {
     relays.clear();
     server::RelaySettings settings = ShortRelaySettings();
-    if (shared) settings.redis = redis->Url();
-    for (int i = 0; i < (shared ? 2 : 1); ++i) {
+    if (shared) {
+      settings.redis = redis->Url();
+      otherDatabase = std::make_unique<server::SqliteDatabase>(dir / "backend.db", 2);
+      server::ServiceSettings service;
+      service.dataDir = dir.Path();
+      service.clock = [this] { return now; };
+      otherBackEnd = std::make_unique<server::BackEnd>(*otherDatabase, service);
+    }
+    for (server::BackEnd* asked : {backEnd.get(), otherBackEnd.get()}) {
+      if (!asked) continue;
       relays.push_back(std::make_unique<InProcessRelay>(
           settings,
-          [this](const std::string& name, const std::string& secret) {
-            return backEnd->DeviceHoldsPlayer(secret, name);
+          [asked](const std::string& name, const std::string& secret) {
+            return asked->DeviceHoldsPlayer(secret, name);
           },
-          [this](const std::string& name) { return backEnd->RoomKeptFor(name); }));
+          [asked](const std::string& name) { return asked->RoomKeptFor(name); }));
     }
   }
 
@@ -71,7 +80,10 @@ class RelayChallengeRoomTest : public BackEndFixture {
 
   Player ana, bea, cid;
   std::string room;
-  std::unique_ptr<RedisInstance> redis;  // outlives the relays that use it
+  // Each outlives the relays that use it.
+  std::unique_ptr<RedisInstance> redis;
+  std::unique_ptr<server::Database> otherDatabase;
+  std::unique_ptr<server::BackEnd> otherBackEnd;
   std::vector<std::unique_ptr<InProcessRelay>> relays;
 };
 
