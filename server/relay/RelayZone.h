@@ -19,7 +19,8 @@ class RelayRoom;
 class RelaySession;
 
 // The zone: who is logged in, and the room list. Its users hear of every change of the list
-// (rooms made, user counts, rooms gone), so a client's list is current when it searches.
+// (rooms made, user counts, rooms gone), so a client's list is current when it searches; a room
+// kept for some users (a challenge's, for its two players) is listed, made and joined by them alone.
 class RelayZone : public std::enable_shared_from_this<RelayZone> {
  public:
   RelayZone(boost::asio::io_context& io, RelaySettings settings, LoginCheck checkLogin,
