@@ -1,5 +1,6 @@
 // Two games' matchmaking through a running tabuleiro-server's relay: they find each other,
-// trade their data, agree who moves first and both load the match.
+// trade their data, agree who moves first and both load the match; a room kept for others is
+// refused them, and they log why.
 #include <gtest/gtest.h>
 
 #include "online/ConnectionUI.h"
@@ -59,6 +60,23 @@ TEST(ConnectionUIRelayTest, TwoWaitingPlayersFindEachOtherAndBothLoadTheMatch) {
   EXPECT_EQ(ana.preferences.GetInt("firstPlayer") + bia.preferences.GetInt("firstPlayer"), 1);
   EXPECT_EQ(ana.preferences.GetInt("numPlayer"), 2);
   EXPECT_EQ(bia.preferences.GetInt("numPlayer"), 2);
+}
+
+// The relay keeps a challenge's room for the two players the back end accepted it for; a name
+// that looks like one but that no accepted challenge has is nobody's, and each game logs why it
+// was refused.
+TEST(ConnectionUIRelayTest, AChallengeRoomNobodyWasGivenIsRefusedAndTheGameLogsWhy) {
+  TempDir dir;
+  ServerProcess server(dir.Path());
+  Game ana(server, 5, "Ana");
+  Game bia(server, 5, "Bia");
+  const std::string room = "desafio70badf00d";
+  for (Game* game : {&ana, &bia})
+    game->ui->OnLoginButtonClick(room, std::to_string(game->preferences.GetInt("IdPlayer")));
+  const std::string why = "Room Joim Failed->>>> Room kept for the players of its challenge: " + room;
+  ASSERT_TRUE(StepUntil(
+      ana, bia, [&] { return ana.engine.log().Contains(why) && bia.engine.log().Contains(why); }, 60 * 60));
+  EXPECT_EQ(ana.engine.sceneName(), "Menu");
 }
 
 }  // namespace
