@@ -46,11 +46,10 @@ struct alignas(64) TableBucket {
 constexpr std::uint8_t kNoMove = 0xFF;
 constexpr int kSplitFrom = 10;  // the depth limit from which a search is shared between threads
 constexpr int kMaxPly = 20;
-// Move ordering: a guessed capture outweighs everything but the remembered move.
+// Move ordering: a guessed capture outweighs everything but the remembered move, and a sowing that
+// stays in its own row outweighs the seeds sown.
 constexpr int kCaptureWeight = 1 << 20;
-// Killers come after any capture.
-constexpr int kFirstKiller = kCaptureWeight - 1;
-constexpr int kSecondKiller = kCaptureWeight - 2;
+constexpr int kOwnRowWeight = 1 << 12;
 
 std::size_t BucketOf(std::uint64_t board, std::uint64_t rest) {
   std::uint64_t h = board * 0x9E3779B97F4A7C15ull ^ rest * 0xC2B2AE3D27D4EB4Full;
@@ -169,11 +168,12 @@ class alignas(64) SecaSearch::Worker {
     return numPedras_[0] - totele < 20 && numPedras_[1] + toteu < 20;
   }
 
-  // The columns of row p holding seeds, handed out best first: the remembered move, then the
-  // killers, then by history. Picked one at a time, since a cut-off often comes after the first.
+  // The columns of row p holding seeds, handed out best first: the remembered move, then the likely
+  // captures, then the sowings that stay in their own row, fewer seeds first. Picked one at a time,
+  // since a cut-off often comes after the first.
   class MovePicker {
    public:
-    MovePicker(const Worker& worker, const SecaPits& b, int p, int prof, std::uint8_t remembered);
+    MovePicker(const SecaPits& b, int p, std::uint8_t remembered);
     int Count() const { return count_; }
     int Next();
 
@@ -183,7 +183,6 @@ class alignas(64) SecaSearch::Worker {
     int count_ = 0;
     int taken_ = 0;
   };
-  void NoteCutoff(int p, int prof, int move, int depthLeft);
 
   void MakeKey(const SecaPits& b, int prof, int toteu, int totele, std::uint64_t& board,
                std::uint64_t& rest) const;
@@ -208,8 +207,6 @@ class alignas(64) SecaSearch::Worker {
   int numPedras_[2]{};
   int limite_ = 0;
   std::uint64_t nodes_ = 0;
-  int killers_[kMaxPly][2]{};
-  int history_[2][6]{};
 };
 
 // The threads of the split search beside the calling one, kept waiting between searches: starting
@@ -403,8 +400,6 @@ void SecaSearch::Worker::Begin(const SecaSearchRequest& request, const PackedPos
     std::fill(table_.begin(), table_.end(), TableBucket{});
     generation_ = 1;
   }
-  std::memset(killers_, 0xFF, sizeof killers_);
-  std::memset(history_, 0, sizeof history_);
 }
 
 int SecaSearch::Worker::Deepen(const SecaPits& root, int seeds, int first, int limite, SecaColumns& melhores,
@@ -477,7 +472,7 @@ int SecaSearch::Worker::SplitTest(SplitState& split, const SecaPits& child, int 
   test.eu = eu;
   test.left = left;
   test.bound = bound;
-  MovePicker picker(*this, child, 0, 2, remembered);
+  MovePicker picker(child, 0, remembered);
   while (test.count < picker.Count()) test.replies[test.count++] = picker.Next();
   // The first reply alone, before the test is shared: more often than not it refutes the test,
   // and then no other reply is searched.
@@ -649,20 +644,18 @@ void SecaSearch::Worker::Store(std::uint64_t board, std::uint64_t rest, int dept
                        static_cast<std::uint8_t>(depthLeft)};
 }
 
-SecaSearch::Worker::MovePicker::MovePicker(const Worker& worker, const SecaPits& b, int p, int prof,
-                                           std::uint8_t remembered) {
-  const int* killers = worker.killers_[prof];
+SecaSearch::Worker::MovePicker::MovePicker(const SecaPits& b, int p, std::uint8_t remembered) {
   const std::uint8_t* row = b.c + 6 * p;
   // Every column is scored and written at the end of the list, which only grows past a filled
-  // one: no branch to guess.
+  // one: no branch to guess. No two columns score alike. (Killer moves and history, learned as
+  // the search goes, ordered worse than this fixed rule: the trees were about half as large again.)
   for (int c = 0; c < 6; ++c) {
-    int score = b.CaptureGuess(p, c) * kCaptureWeight + worker.history_[p][c];
-    score = c == killers[1] ? kSecondKiller : score;
-    score = c == killers[0] ? kFirstKiller : score;
+    const int n = row[c];
+    int score = b.CaptureGuess(p, c) * kCaptureWeight + (c + n < 6) * kOwnRowWeight + (48 - n) * 8 + 7 - c;
     score = c == remembered ? kInfinity : score;
     moves_[count_] = c;
     scores_[count_] = score;
-    count_ += row[c] != 0;
+    count_ += n != 0;
   }
 }
 
@@ -676,17 +669,6 @@ int SecaSearch::Worker::MovePicker::Next() {
   std::swap(moves_[taken_], moves_[best]);
   std::swap(scores_[taken_], scores_[best]);
   return moves_[taken_++];
-}
-
-void SecaSearch::Worker::NoteCutoff(int p, int prof, int move, int depthLeft) {
-  if (killers_[prof][0] != move) {
-    killers_[prof][1] = killers_[prof][0];
-    killers_[prof][0] = move;
-  }
-  // Halved now and then, so that it stays below the capture and killer scores.
-  if ((history_[p][move] += depthLeft * depthLeft) > kCaptureWeight / 8) {
-    for (int& h : history_[p]) h /= 2;
-  }
 }
 
 int SecaSearch::Worker::MaxNode(const SecaPits& b, int prof, int toteu, int totele, int seeds, int alpha,
@@ -703,7 +685,7 @@ int SecaSearch::Worker::MaxNode(const SecaPits& b, int prof, int toteu, int tote
     if (entry->limite == limite_ && SettledByEntry(*entry, total, alpha, beta, settled)) return settled;
   }
   const int alphaIn = alpha;
-  MovePicker picker(*this, b, 1, prof, remembered);
+  MovePicker picker(b, 1, remembered);
   const int count = picker.Count();
   int best = -kInfinity;
   int bestMove = kNoMove;
@@ -736,10 +718,7 @@ int SecaSearch::Worker::MaxNode(const SecaPits& b, int prof, int toteu, int tote
     if (v > best) {
       best = v;
       bestMove = c;
-      if (best >= beta) {
-        NoteCutoff(1, prof, c, depthLeft);
-        break;
-      }
+      if (best >= beta) break;
     }
   }
   const int w = best - total;
@@ -762,7 +741,7 @@ int SecaSearch::Worker::MinNode(const SecaPits& b, int prof, int toteu, int tote
     if (entry->limite == limite_ && SettledByEntry(*entry, total, alpha, beta, settled)) return settled;
   }
   const int betaIn = beta;
-  MovePicker picker(*this, b, 0, prof, remembered);
+  MovePicker picker(b, 0, remembered);
   const int count = picker.Count();
   int best = kInfinity;
   int bestMove = kNoMove;
@@ -794,10 +773,7 @@ int SecaSearch::Worker::MinNode(const SecaPits& b, int prof, int toteu, int tote
     if (v < best) {
       best = v;
       bestMove = c;
-      if (best <= alpha) {
-        NoteCutoff(0, prof, c, depthLeft);
-        break;
-      }
+      if (best <= alpha) break;
     }
   }
   const int w = best - total;
