@@ -51,6 +51,16 @@ constexpr int kMaxPly = 20;
 constexpr int kCaptureWeight = 1 << 20;
 constexpr int kOwnRowWeight = 1 << 12;
 
+// Iterative deepening searches at the depth limits limite - 8 and limite - 4 (those of at least 4),
+// then limite: each search's best moves order the next one's. A search at every second limit cost
+// more than its ordering saved.
+constexpr int kDeepeningStep = 4;
+int FirstLimite(int limite) {
+  int first = limite - 2 * kDeepeningStep;
+  while (first < 4) first += kDeepeningStep;
+  return first;
+}
+
 std::size_t BucketOf(std::uint64_t board, std::uint64_t rest) {
   std::uint64_t h = board * 0x9E3779B97F4A7C15ull ^ rest * 0xC2B2AE3D27D4EB4Full;
   h ^= h >> 29;
@@ -139,12 +149,12 @@ class alignas(64) SecaSearch::Worker {
 
   // Readies the worker for a search of a new position.
   void Begin(const SecaSearchRequest& request, const PackedPositionMap* learned);
-  // Searches every root column at the depth limits first, first + 2, ... limite; returns the best
-  // root value and leaves the columns sharing it in `melhores`. `rootValues` orders the columns and
-  // is left with each column's value or bound.
-  int Deepen(const SecaPits& root, int seeds, int first, int limite, SecaColumns& melhores, int* rootValues);
-  // One root column, searched to every depth limit up to `limite`: its exact value, or a bound below
-  // the value some other column is known to reach (the split's floor, which it raises).
+  // Searches every root column at the deepening's depth limits up to limite; returns the best root
+  // value and leaves the columns sharing it in `melhores`. `rootValues` orders the columns and is
+  // left with each column's value or bound.
+  int Deepen(const SecaPits& root, int seeds, int limite, SecaColumns& melhores, int* rootValues);
+  // One root column, searched to the deepening's depth limits up to `limite`: its exact value, or a bound
+  // below the value some other column is known to reach (the split's floor, which it raises).
   ColumnValue SearchColumn(const SecaPits& root, int seeds, int limite, int c, int guess, SplitState& split);
   // The value of the root move to `child` at the current depth limit, or a bound below a value some
   // column reaches; `shared`: its replies are shared with the threads that are free.
@@ -292,7 +302,7 @@ SecaSearchResult SecaSearch::Search(const SecaSearchRequest& request, const Pack
     Worker& worker = *workers_.front();
     worker.Begin(request, learned);
     int rootValues[6] = {};
-    melhor = worker.Deepen(root, seeds, 4, limite, result.melhores, rootValues);
+    melhor = worker.Deepen(root, seeds, limite, result.melhores, rootValues);
     result.nodes = worker.Nodes();
   } else {
     melhor = SplitSearch(request, learned, root, limite, result.melhores, result.nodes);
@@ -314,7 +324,7 @@ int SecaSearch::SplitSearch(const SecaSearchRequest& request, const PackedPositi
   first.Begin(request, learned);
   int rootValues[6] = {};
   SecaColumns shallowBest;
-  first.Deepen(root, seeds, 4, 4, shallowBest, rootValues);
+  first.Deepen(root, seeds, 4, shallowBest, rootValues);
   int order[6];
   int count = 0;
   for (int c = 0; c < 6; ++c) {
@@ -402,11 +412,10 @@ void SecaSearch::Worker::Begin(const SecaSearchRequest& request, const PackedPos
   }
 }
 
-int SecaSearch::Worker::Deepen(const SecaPits& root, int seeds, int first, int limite, SecaColumns& melhores,
+int SecaSearch::Worker::Deepen(const SecaPits& root, int seeds, int limite, SecaColumns& melhores,
                                int* rootValues) {
   int melhor = kNoValue;
-  // Shallower searches first: their best moves order the deeper ones.
-  for (limite_ = first; limite_ <= limite; limite_ += 2) {
+  for (limite_ = FirstLimite(limite); limite_ <= limite; limite_ += kDeepeningStep) {
     melhores = SecaColumns{};
     melhor = RootSearch(root, seeds, melhores, rootValues);
   }
@@ -427,7 +436,7 @@ SecaSearch::Worker::ColumnValue SecaSearch::Worker::SearchColumn(const SecaPits&
   // Shallower searches of the column first: they order the deeper ones, and the columns bound
   // each other at every depth.
   ColumnValue value{guess, false};
-  for (limite_ = 4; limite_ <= limite; limite_ += 2)
+  for (limite_ = FirstLimite(limite); limite_ <= limite; limite_ += kDeepeningStep)
     value = BoundedValue(split, child, eu, left, value.value, limite_ == limite);
   return value;
 }
