@@ -657,7 +657,7 @@ SecaSearch::Worker::MovePicker::MovePicker(const SecaPits& b, int p, std::uint8_
   const std::uint8_t* row = b.c + 6 * p;
   // Every column is scored and written at the end of the list, which only grows past a filled
   // one: no branch to guess. No two columns score alike. (Killer moves and history, learned as
-  // the search goes, ordered worse than this fixed rule: the trees were about half as large again.)
+  // the search goes, ordered worse than this fixed rule: their trees were nearly twice as large.)
   for (int c = 0; c < 6; ++c) {
     const int n = row[c];
     int score = b.CaptureGuess(p, c) * kCaptureWeight + (c + n < 6) * kOwnRowWeight + (48 - n) * 8 + 7 - c;
