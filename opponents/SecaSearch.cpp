@@ -46,11 +46,20 @@ struct alignas(64) TableBucket {
 constexpr std::uint8_t kNoMove = 0xFF;
 constexpr int kSplitFrom = 10;  // the depth limit from which a search is shared between threads
 constexpr int kMaxPly = 20;
-// Move ordering: a guessed capture outweighs everything but the remembered move.
+// Move ordering: a guessed capture outweighs everything but the remembered move, and a sowing that
+// stays in its own row outweighs the seeds sown.
 constexpr int kCaptureWeight = 1 << 20;
-// Killers come after any capture.
-constexpr int kFirstKiller = kCaptureWeight - 1;
-constexpr int kSecondKiller = kCaptureWeight - 2;
+constexpr int kOwnRowWeight = 1 << 12;
+
+// Iterative deepening searches at the depth limits limite - 8 and limite - 4 (those of at least 4),
+// then limite: each search's best moves order the next one's. A search at every second limit cost
+// more than its ordering saved.
+constexpr int kDeepeningStep = 4;
+int FirstLimite(int limite) {
+  int first = limite - 2 * kDeepeningStep;
+  while (first < 4) first += kDeepeningStep;
+  return first;
+}
 
 std::size_t BucketOf(std::uint64_t board, std::uint64_t rest) {
   std::uint64_t h = board * 0x9E3779B97F4A7C15ull ^ rest * 0xC2B2AE3D27D4EB4Full;
@@ -140,12 +149,12 @@ class alignas(64) SecaSearch::Worker {
 
   // Readies the worker for a search of a new position.
   void Begin(const SecaSearchRequest& request, const PackedPositionMap* learned);
-  // Searches every root column at the depth limits first, first + 2, ... limite; returns the best
-  // root value and leaves the columns sharing it in `melhores`. `rootValues` orders the columns and
-  // is left with each column's value or bound.
-  int Deepen(const SecaPits& root, int seeds, int first, int limite, SecaColumns& melhores, int* rootValues);
-  // One root column, searched to every depth limit up to `limite`: its exact value, or a bound below
-  // the value some other column is known to reach (the split's floor, which it raises).
+  // Searches every root column at the deepening's depth limits up to limite; returns the best root
+  // value and leaves the columns sharing it in `melhores`. `rootValues` orders the columns and is
+  // left with each column's value or bound.
+  int Deepen(const SecaPits& root, int seeds, int limite, SecaColumns& melhores, int* rootValues);
+  // One root column, searched to the deepening's depth limits up to `limite`: its exact value, or a bound
+  // below the value some other column is known to reach (the split's floor, which it raises).
   ColumnValue SearchColumn(const SecaPits& root, int seeds, int limite, int c, int guess, SplitState& split);
   // The value of the root move to `child` at the current depth limit, or a bound below a value some
   // column reaches; `shared`: its replies are shared with the threads that are free.
@@ -169,11 +178,12 @@ class alignas(64) SecaSearch::Worker {
     return numPedras_[0] - totele < 20 && numPedras_[1] + toteu < 20;
   }
 
-  // The columns of row p holding seeds, handed out best first: the remembered move, then the
-  // killers, then by history. Picked one at a time, since a cut-off often comes after the first.
+  // The columns of row p holding seeds, handed out best first: the remembered move, then the likely
+  // captures, then the sowings that stay in their own row, fewer seeds first. Picked one at a time,
+  // since a cut-off often comes after the first.
   class MovePicker {
    public:
-    MovePicker(const Worker& worker, const SecaPits& b, int p, int prof, std::uint8_t remembered);
+    MovePicker(const SecaPits& b, int p, std::uint8_t remembered);
     int Count() const { return count_; }
     int Next();
 
@@ -183,7 +193,6 @@ class alignas(64) SecaSearch::Worker {
     int count_ = 0;
     int taken_ = 0;
   };
-  void NoteCutoff(int p, int prof, int move, int depthLeft);
 
   void MakeKey(const SecaPits& b, int prof, int toteu, int totele, std::uint64_t& board,
                std::uint64_t& rest) const;
@@ -208,8 +217,6 @@ class alignas(64) SecaSearch::Worker {
   int numPedras_[2]{};
   int limite_ = 0;
   std::uint64_t nodes_ = 0;
-  int killers_[kMaxPly][2]{};
-  int history_[2][6]{};
 };
 
 // The threads of the split search beside the calling one, kept waiting between searches: starting
@@ -295,7 +302,7 @@ SecaSearchResult SecaSearch::Search(const SecaSearchRequest& request, const Pack
     Worker& worker = *workers_.front();
     worker.Begin(request, learned);
     int rootValues[6] = {};
-    melhor = worker.Deepen(root, seeds, 4, limite, result.melhores, rootValues);
+    melhor = worker.Deepen(root, seeds, limite, result.melhores, rootValues);
     result.nodes = worker.Nodes();
   } else {
     melhor = SplitSearch(request, learned, root, limite, result.melhores, result.nodes);
@@ -317,7 +324,7 @@ int SecaSearch::SplitSearch(const SecaSearchRequest& request, const PackedPositi
   first.Begin(request, learned);
   int rootValues[6] = {};
   SecaColumns shallowBest;
-  first.Deepen(root, seeds, 4, 4, shallowBest, rootValues);
+  first.Deepen(root, seeds, 4, shallowBest, rootValues);
   int order[6];
   int count = 0;
   for (int c = 0; c < 6; ++c) {
@@ -403,15 +410,12 @@ void SecaSearch::Worker::Begin(const SecaSearchRequest& request, const PackedPos
     std::fill(table_.begin(), table_.end(), TableBucket{});
     generation_ = 1;
   }
-  std::memset(killers_, 0xFF, sizeof killers_);
-  std::memset(history_, 0, sizeof history_);
 }
 
-int SecaSearch::Worker::Deepen(const SecaPits& root, int seeds, int first, int limite, SecaColumns& melhores,
+int SecaSearch::Worker::Deepen(const SecaPits& root, int seeds, int limite, SecaColumns& melhores,
                                int* rootValues) {
   int melhor = kNoValue;
-  // Shallower searches first: their best moves order the deeper ones.
-  for (limite_ = first; limite_ <= limite; limite_ += 2) {
+  for (limite_ = FirstLimite(limite); limite_ <= limite; limite_ += kDeepeningStep) {
     melhores = SecaColumns{};
     melhor = RootSearch(root, seeds, melhores, rootValues);
   }
@@ -432,7 +436,7 @@ SecaSearch::Worker::ColumnValue SecaSearch::Worker::SearchColumn(const SecaPits&
   // Shallower searches of the column first: they order the deeper ones, and the columns bound
   // each other at every depth.
   ColumnValue value{guess, false};
-  for (limite_ = 4; limite_ <= limite; limite_ += 2)
+  for (limite_ = FirstLimite(limite); limite_ <= limite; limite_ += kDeepeningStep)
     value = BoundedValue(split, child, eu, left, value.value, limite_ == limite);
   return value;
 }
@@ -477,7 +481,7 @@ int SecaSearch::Worker::SplitTest(SplitState& split, const SecaPits& child, int 
   test.eu = eu;
   test.left = left;
   test.bound = bound;
-  MovePicker picker(*this, child, 0, 2, remembered);
+  MovePicker picker(child, 0, remembered);
   while (test.count < picker.Count()) test.replies[test.count++] = picker.Next();
   // The first reply alone, before the test is shared: more often than not it refutes the test,
   // and then no other reply is searched.
@@ -649,20 +653,18 @@ void SecaSearch::Worker::Store(std::uint64_t board, std::uint64_t rest, int dept
                        static_cast<std::uint8_t>(depthLeft)};
 }
 
-SecaSearch::Worker::MovePicker::MovePicker(const Worker& worker, const SecaPits& b, int p, int prof,
-                                           std::uint8_t remembered) {
-  const int* killers = worker.killers_[prof];
+SecaSearch::Worker::MovePicker::MovePicker(const SecaPits& b, int p, std::uint8_t remembered) {
   const std::uint8_t* row = b.c + 6 * p;
   // Every column is scored and written at the end of the list, which only grows past a filled
-  // one: no branch to guess.
+  // one: no branch to guess. No two columns score alike. (Killer moves and history, learned as
+  // the search goes, ordered worse than this fixed rule: their trees were nearly twice as large.)
   for (int c = 0; c < 6; ++c) {
-    int score = b.CaptureGuess(p, c) * kCaptureWeight + worker.history_[p][c];
-    score = c == killers[1] ? kSecondKiller : score;
-    score = c == killers[0] ? kFirstKiller : score;
+    const int n = row[c];
+    int score = b.CaptureGuess(p, c) * kCaptureWeight + (c + n < 6) * kOwnRowWeight + (48 - n) * 8 + 7 - c;
     score = c == remembered ? kInfinity : score;
     moves_[count_] = c;
     scores_[count_] = score;
-    count_ += row[c] != 0;
+    count_ += n != 0;
   }
 }
 
@@ -676,17 +678,6 @@ int SecaSearch::Worker::MovePicker::Next() {
   std::swap(moves_[taken_], moves_[best]);
   std::swap(scores_[taken_], scores_[best]);
   return moves_[taken_++];
-}
-
-void SecaSearch::Worker::NoteCutoff(int p, int prof, int move, int depthLeft) {
-  if (killers_[prof][0] != move) {
-    killers_[prof][1] = killers_[prof][0];
-    killers_[prof][0] = move;
-  }
-  // Halved now and then, so that it stays below the capture and killer scores.
-  if ((history_[p][move] += depthLeft * depthLeft) > kCaptureWeight / 8) {
-    for (int& h : history_[p]) h /= 2;
-  }
 }
 
 int SecaSearch::Worker::MaxNode(const SecaPits& b, int prof, int toteu, int totele, int seeds, int alpha,
@@ -703,7 +694,7 @@ int SecaSearch::Worker::MaxNode(const SecaPits& b, int prof, int toteu, int tote
     if (entry->limite == limite_ && SettledByEntry(*entry, total, alpha, beta, settled)) return settled;
   }
   const int alphaIn = alpha;
-  MovePicker picker(*this, b, 1, prof, remembered);
+  MovePicker picker(b, 1, remembered);
   const int count = picker.Count();
   int best = -kInfinity;
   int bestMove = kNoMove;
@@ -736,10 +727,7 @@ int SecaSearch::Worker::MaxNode(const SecaPits& b, int prof, int toteu, int tote
     if (v > best) {
       best = v;
       bestMove = c;
-      if (best >= beta) {
-        NoteCutoff(1, prof, c, depthLeft);
-        break;
-      }
+      if (best >= beta) break;
     }
   }
   const int w = best - total;
@@ -762,7 +750,7 @@ int SecaSearch::Worker::MinNode(const SecaPits& b, int prof, int toteu, int tote
     if (entry->limite == limite_ && SettledByEntry(*entry, total, alpha, beta, settled)) return settled;
   }
   const int betaIn = beta;
-  MovePicker picker(*this, b, 0, prof, remembered);
+  MovePicker picker(b, 0, remembered);
   const int count = picker.Count();
   int best = kInfinity;
   int bestMove = kNoMove;
@@ -794,10 +782,7 @@ int SecaSearch::Worker::MinNode(const SecaPits& b, int prof, int toteu, int tote
     if (v < best) {
       best = v;
       bestMove = c;
-      if (best <= alpha) {
-        NoteCutoff(0, prof, c, depthLeft);
-        break;
-      }
+      if (best <= alpha) break;
     }
   }
   const int w = best - total;

@@ -2,13 +2,16 @@
 
 #include <array>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/SecaSowing.h"
 #include "opponents/SecaPositionKey.h"
 #include "opponents/SecaReferenceSearch.h"
 #include "opponents/SecaSearch.h"
 #include "tests/opponents/SecaGamePositions.h"
+#include "tests/opponents/SecaRecordedChoices.h"
 
 namespace tabuleiro {
 namespace {
@@ -319,6 +322,37 @@ TEST(SecaSearchAgreementTest, ThreadsChooseAsOneThread) {
     }
   }
   EXPECT_GT(ties, 0);
+}
+
+TEST(SecaSearchAgreementTest, RecordedChoicesAreMadeAgain) {
+  // How the search gets there may change (its node count with it); what it chooses, and so the
+  // opponent's moves and the search command's line, may not. Split between threads too.
+  SecaSearch one;
+  SecaSearch four(4);
+  for (const tests::SecaRecordedChoice& recorded : tests::SecaRecordedChoices()) {
+    SecaSearchRequest request;
+    std::istringstream pits(recorded.board);
+    for (int i = 0; i < 12; ++i) {
+      char separator = 0;
+      pits >> request.saveNumOru[i / 6][i % 6] >> separator;
+    }
+    ASSERT_TRUE(pits) << recorded.board;
+    request.numPedras[0] = recorded.numPedras0;
+    request.numPedras[1] = recorded.numPedras1;
+    request.iteracoes = recorded.iteracoes;
+    request.totaloru = SecaSowing::Total(request.saveNumOru);
+    request.nivel = recorded.nivel;
+    std::vector<int> melhores;
+    for (const char* c = recorded.melhores; *c != '\0'; ++c) melhores.push_back(*c - '0');
+    for (SecaSearch* search : {&one, &four}) {
+      const SecaSearchResult found = search->Search(request, nullptr);
+      const std::string at = std::string(recorded.board) + " level " + std::to_string(recorded.nivel);
+      EXPECT_EQ(found.limite, recorded.limite) << at;
+      EXPECT_EQ(found.melhor, recorded.melhor) << at;
+      EXPECT_EQ(found.value, recorded.value) << at;
+      EXPECT_EQ(Columns(found.melhores), melhores) << at;
+    }
+  }
 }
 
 }  // namespace
