@@ -94,6 +94,7 @@ bool AccountScript::SignIn(const std::string& account) {
                {"id", FBManager::GetFBId(engine)},
                {"name", stored.GetString(keys::kCompleteName)},
                {"IdPlayer", stored.GetInt(keys::kIdPlayer)},
+               {"Moeda", stored.GetInt(keys::kMoeda)},
                {"friends", friends}}
               .dump()
        << '\n';

@@ -29,15 +29,17 @@ The back end is TABULEIRO_BACKEND_URL (default http://127.0.0.1:8080/).
 With --flow it runs what the game does with its back end, through the game's own components, and
 prints what was stored or shown. Every flow logs in first, as the game does when its menu starts:
 anonymously with the nickname NAME (stored as "p1Name"), or with the account of the
-social-network id ID; the data folder is the device (its preferences keep its secret).
+social-network id ID; the data folder is the device (its preferences keep its secret). An account
+login carries the social network's token of the account when the device is signed in to it (as
+after --account), which lets a device log in to an account another device registered.
   login        the login: the player's id, coins and name, and one line per variant with its
                points, level, wins, draws and losses ("record V pontos P level L ...")
   result       a finished online match of --variant with --stake and --totals: the stake taken,
                then the match's end as the match scene reports it; prints the coins, the
                variant's record and the count of finished matches
-  challenge    challenges the friend --friend ID (needs --social-id)
+  challenge    challenges the friend --friend ID (needs --social-id or --account)
   challenges   waits for a challenge, as the polling after an account login does, and accepts
-               it; prints the challenge and the room (needs --social-id)
+               it; prints the challenge and the room (needs --social-id or --account)
   answer       waits for the answer to this player's challenge; prints the room, or who refused
   presence     whether each of --friends is online
   bot          a bot opponent for --variant handed out, taken and freed
@@ -53,6 +55,8 @@ Options:
   --flow FLOW        one of the flows above instead of one request
   --name NAME        the nickname (anonymous) or the account's first name (default "Jogador")
   --social-id ID     log in with this social-network account instead of anonymously
+  --account NAME     sign in to this account of the social-network stand-in first (its test
+                     sign-in, offered on this machine only) and log in with it
   --variant V        pia, seca or nuvi (default seca)
   --stake N          the coins bet (result, challenge; default 10)
   --totals A,B       the finished match's totals, this player's first (default 25,23)
@@ -112,6 +116,8 @@ int RunBackendCommand(std::vector<std::string> arguments, std::ostream& out) {
       flowOptions.name = reader.Value(argument);
     } else if (argument == "--social-id") {
       flowOptions.socialId = reader.Value(argument);
+    } else if (argument == "--account") {
+      flowOptions.account = reader.Value(argument);
     } else if (argument == "--variant") {
       flowOptions.variant = ParseVariant(reader.Value(argument));
     } else if (argument == "--stake") {
@@ -165,6 +171,18 @@ int RunBackendCommand(std::vector<std::string> arguments, std::ostream& out) {
   const auto deadline =
       std::chrono::steady_clock::now() +
       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeout));
+  if (flow && !flowOptions.account.empty()) {
+    auto signedIn = session.social().LogInAsTestAccount(flowOptions.account);
+    StepUntil(
+        engine, [&signedIn] { return signedIn->done; }, deadline);
+    if (!signedIn->Ok()) {
+      std::cerr << "tabuleiro backend: the sign-in as " << flowOptions.account
+                << " was refused: " << (signedIn->error.empty() ? "no answer in time" : signedIn->error)
+                << "\n";
+      return 1;
+    }
+    flowOptions.socialId = session.social().CurrentAccessToken().userId;
+  }
   if (flow) return RunFlow(*flow, flowOptions, engine, *query, deadline, out);
 
   std::optional<std::string> answer;

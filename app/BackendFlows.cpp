@@ -87,7 +87,9 @@ class Flow {
     const bool answered =
         StepUntil([&] { return !query_.IsRunning("LoginAsAnonim") && !query_.IsRunning(kLogin); });
     if (refused) {
-      Fail("the login was refused: this player belongs to another device, whose secret this one lacks");
+      Fail(
+          "the login was refused: this player belongs to another device, and this one shows neither its "
+          "secret nor a social-network token of the account");
       return false;
     }
     if (!answered || !stored_.HasKey(keys::kIdPlayer)) {
@@ -358,8 +360,9 @@ void CheckFlow(const std::string& flow, const FlowOptions& options) {
   if (std::find(names.begin(), names.end(), flow) == names.end())
     throw UsageError("--flow: there is no flow '" + flow + "' (see --help)");
   // The flows that speak to a friend need the player's social-network account.
-  if ((flow == "challenge" || flow == "challenges" || flow == "answer") && options.socialId.empty())
-    throw UsageError("--flow " + flow + " needs --social-id");
+  if ((flow == "challenge" || flow == "challenges" || flow == "answer") && options.socialId.empty() &&
+      options.account.empty())
+    throw UsageError("--flow " + flow + " needs --social-id or --account");
   if (flow == "challenge" && options.friendId.empty()) throw UsageError("--flow challenge needs --friend");
   if ((flow == "presence" || flow == "ranking") && options.friends.empty())
     throw UsageError("--flow " + flow + " needs --friends");

@@ -23,6 +23,7 @@ namespace tabuleiro::app {
 struct FlowOptions {
   std::string name = "Jogador";  // the nickname, or the account's first name
   std::string socialId;          // log in with this social-network account instead of anonymously
+  std::string account;           // or with this account of the social stand-in, signed in first
   int variant = 1;
   int stake = 10;
   std::vector<int> totals = {25, 23};  // the finished match's totals, this player's first

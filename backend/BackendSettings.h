@@ -14,6 +14,9 @@ struct BackendSettings {
   // The header that carries the device's secret: issued in a registration's answer, then sent
   // with every request to the back-end host.
   static constexpr const char* kSecretHeader = "x-tabuleiro-secret";
+  // The header that carries the social network's access token to an account login, which proves
+  // the account to the back end.
+  static constexpr const char* kSocialTokenHeader = "x-tabuleiro-social-token";
 
   std::string host = kDefaultHost;
   std::string aiLearnerUrl = DefaultAILearnerUrl(kDefaultHost);

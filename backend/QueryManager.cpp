@@ -25,21 +25,23 @@ QueryManager* QueryManager::Of(engine::Engine& engine) {
 }
 
 engine::Routine QueryManager::PostRequest(std::string base, std::string requestName, http::FormFields fields,
-                                          AnswerHandler onAnswer, OnFailure onFailure,
-                                          AnswerHandler onError) {
+                                          AnswerHandler onAnswer, OnFailure onFailure, AnswerHandler onError,
+                                          http::Headers backEndHeaders) {
   std::string url = Address(base, requestName);
   co_await PostToUrl(std::move(url), std::move(requestName), std::move(fields), std::move(onAnswer),
-                     onFailure, std::move(onError));
+                     onFailure, std::move(onError), std::move(backEndHeaders));
 }
 
 engine::Routine QueryManager::PostToUrl(std::string url, std::string requestName, http::FormFields fields,
-                                        AnswerHandler onAnswer, OnFailure onFailure, AnswerHandler onError) {
+                                        AnswerHandler onAnswer, OnFailure onFailure, AnswerHandler onError,
+                                        http::Headers backEndHeaders) {
   http::Http* client = engine().services().http;
   if (client == nullptr) {
     engine().log().Write(requestName + " not sent: no HTTP client");
     co_return;
   }
-  std::shared_ptr<http::WebRequest> request = client->PostForm(url, fields, SecretHeaders(url));
+  std::shared_ptr<http::WebRequest> request =
+      client->PostForm(url, fields, SecretHeaders(url, std::move(backEndHeaders)));
   co_await Finish(std::move(request), std::move(url), std::move(requestName), std::move(onAnswer), onFailure,
                   std::move(onError));
 }
@@ -92,10 +94,11 @@ engine::Routine QueryManager::Finish(std::shared_ptr<http::WebRequest> request, 
   if (onAnswer) onAnswer(request->text);
 }
 
-http::Headers QueryManager::SecretHeaders(const std::string& url) const {
+http::Headers QueryManager::SecretHeaders(const std::string& url, http::Headers extra) const {
   // The secret goes only to the back end that issued it, never to another host.
-  http::Headers headers;
-  if (std::string secret = StoredText(keys::kDeviceSecret); url.starts_with(host_) && !secret.empty()) {
+  if (!url.starts_with(host_)) return {};
+  http::Headers headers = std::move(extra);
+  if (std::string secret = StoredText(keys::kDeviceSecret); !secret.empty()) {
     headers.emplace_back(BackendSettings::kSecretHeader, std::move(secret));
   }
   return headers;

@@ -194,17 +194,18 @@ class QueryManager : public engine::Component {
   // `onAnswer`; on failure hands the error to `onError` and writes "<requestName> failed: <why>"
   // to the log, unless the failure is one nobody needs to hear of (an answer past the size cap is
   // always heard of). Requests below the back-end host carry the device's secret, and a secret
-  // issued in an answer is stored for the requests after it.
+  // issued in an answer is stored for the requests after it. `backEndHeaders` are sent along only
+  // to the back-end host too.
   enum class OnFailure { Log, Ignore };
   using AnswerHandler = std::function<void(const std::string&)>;
   engine::Routine PostRequest(std::string base, std::string requestName, http::FormFields fields,
                               AnswerHandler onAnswer = {}, OnFailure onFailure = OnFailure::Log,
-                              AnswerHandler onError = {});
+                              AnswerHandler onError = {}, http::Headers backEndHeaders = {});
   // The same frame for a POST to a complete address (a bare query), for a GET of a complete
   // address, and for an upload with one file part.
   engine::Routine PostToUrl(std::string url, std::string requestName, http::FormFields fields,
                             AnswerHandler onAnswer = {}, OnFailure onFailure = OnFailure::Log,
-                            AnswerHandler onError = {});
+                            AnswerHandler onError = {}, http::Headers backEndHeaders = {});
   engine::Routine GetRequest(std::string url, std::string requestName, AnswerHandler onAnswer = {},
                              OnFailure onFailure = OnFailure::Log, AnswerHandler onError = {});
   engine::Routine UploadRequest(std::string url, std::string requestName, http::FormFields fields,
@@ -216,7 +217,8 @@ class QueryManager : public engine::Component {
  private:
   int Stored(std::string_view key) const;
   std::string StoredText(std::string_view key) const;
-  http::Headers SecretHeaders(const std::string& url) const;
+  // The device's secret, and `extra`, when `url` is below the back-end host; nothing otherwise.
+  http::Headers SecretHeaders(const std::string& url, http::Headers extra = {}) const;
   engine::Routine Finish(std::shared_ptr<http::WebRequest> request, std::string url, std::string requestName,
                          AnswerHandler onAnswer, OnFailure onFailure, AnswerHandler onError);
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/preferences/Preferences.h"
+#include "platform/social/SocialNetwork.h"
 
 namespace tabuleiro {
 
@@ -53,7 +54,7 @@ void QueryManager::OnApplicationQuit() {
 }
 
 engine::Routine QueryManager::GetUserData(std::string name, std::string fbid) {
-  http::FormFields fields = {{"nome", std::move(name)}, {"playerfb", std::move(fbid)}};
+  http::FormFields fields = {{"nome", std::move(name)}, {"playerfb", fbid}};
   AnswerHandler onAnswer = [this](const std::string& answer) {
     const std::vector<std::string> parts = answer::Split(answer::Trim(answer), '_');
     const int idPlayer = answer::ToIntOrZero(parts[0]);
@@ -74,13 +75,22 @@ engine::Routine QueryManager::GetUserData(std::string name, std::string fbid) {
     StartRoutine(PutOnline(), "PutOnline");
   };
   AnswerHandler onError = [this](const std::string&) { LoginFailed(); };
+  // The social network's token of the account proves it to the back end, which then lets this
+  // device log in to it even when another device registered it.
+  http::Headers proof;
+  if (social::SocialNetwork* network = engine().services().social;
+      network != nullptr && network->IsLoggedIn()) {
+    social::AccessToken token = network->CurrentAccessToken();
+    if (token.userId == fbid && !token.token.empty())
+      proof.emplace_back(BackendSettings::kSocialTokenHeader, std::move(token.token));
+  }
   co_await PostRequest(Playerurl, "RegisterUser", std::move(fields), std::move(onAnswer), OnFailure::Log,
-                       std::move(onError));
+                       std::move(onError), std::move(proof));
 }
 
 void QueryManager::LoginFailed() {
-  // The back end lets only the device that registered a player log in as it. Failing quietly
-  // would leave the player wondering why nothing of theirs comes back.
+  // The back end lets a device log in as a player only when it holds it, or proves the account.
+  // Failing quietly would leave the player wondering why nothing of theirs comes back.
   if (failedStatus_ != 403) return;
   engine().log().Write("Login refused: the player belongs to another device");
   if (hooks.loginRefused) hooks.loginRefused();

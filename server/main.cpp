@@ -95,6 +95,11 @@ int main(int argc, char** argv) {
   settings.pushNotice = [&standIns](std::int64_t player, const std::string& title, const std::string& body) {
     return standIns && standIns->cloud().Notify(player, title, body);
   };
+  // The game's social sign-in is proved with a token of the social stand-in, checked in process.
+  settings.socialAccountOfToken = [&standIns](const std::string& token) -> std::optional<std::string> {
+    if (!standIns) return std::nullopt;
+    return standIns->social().AccountOfToken(token);
+  };
   BackEnd backEnd(*database, settings);
   try {
     standIns =

@@ -26,6 +26,8 @@ struct GraphResult : SocialResult {
 struct AccessToken {
   std::string userId;
   std::vector<std::string> permissions;
+  // The token itself, which proves the account to the game's back end; never logged.
+  std::string token;
 };
 
 // The operations of the social network the game calls. Completions are filled in on the main

@@ -109,7 +109,8 @@ bool StandInSocialNetwork::IsLoggedIn() const {
 }
 
 AccessToken StandInSocialNetwork::CurrentAccessToken() const {
-  return {stored_.GetString(kUserKey), SplitAt(stored_.GetString(kPermissionsKey), ',')};
+  return {stored_.GetString(kUserKey), SplitAt(stored_.GetString(kPermissionsKey), ','),
+          stored_.GetString(kTokenKey)};
 }
 
 std::shared_ptr<SocialResult> StandInSocialNetwork::LogInWithReadPermissions(

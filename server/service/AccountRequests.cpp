@@ -1,6 +1,7 @@
 // Registration and login, presence and the update check, below the registration script.
 #include <string>
 
+#include "server/service/DevicePlayers.h"
 #include "server/service/DeviceSecret.h"
 #include "server/service/PictureFiles.h"
 #include "server/service/Refusal.h"
@@ -38,18 +39,17 @@ std::int64_t DeviceOrNew(RequestContext& c) {
   return made.at(0).Int(0);
 }
 
-// Logs in the player found by `column` = `key`, or registers a new one; only the device that
-// registered a player may log in as it.
-Player LoginOrRegister(RequestContext& c, const char* column, const std::string& key,
-                       const std::string& name) {
-  if (auto player = FindPlayer(c, column, key)) {
-    c.RequirePlayer(player->id);
-    if (!name.empty() && name != player->name) {
-      c.db.Query("UPDATE players SET name = ? WHERE id = ?", {name, player->id});
-      player->name = name;
-    }
-    return *player;
+// The player's name is the one given, when one is.
+Player Renamed(RequestContext& c, Player player, const std::string& name) {
+  if (!name.empty() && name != player.name) {
+    c.db.Query("UPDATE players SET name = ? WHERE id = ?", {name, player.id});
+    player.name = name;
   }
+  return player;
+}
+
+// A new player with `column` = `key`, held by the request's device (a new one when it has none).
+Player Register(RequestContext& c, const char* column, const std::string& key, const std::string& name) {
   const std::int64_t device = DeviceOrNew(c);
   SqlRows made = c.db.Query(std::string("INSERT INTO players(") + column +
                                 ", name, coins, created) VALUES(?, ?, ?, ?) RETURNING id",
@@ -61,19 +61,60 @@ Player LoginOrRegister(RequestContext& c, const char* column, const std::string&
   return Player{id, c.settings.startingCoins, name};
 }
 
+bool DeviceHolds(RequestContext& c, std::int64_t player) {
+  const auto device = c.Device();
+  return device && DeviceHoldsPlayer(c.db, *device, player);
+}
+
+// Empty when the request carries a social-network access token of the account `fb`; otherwise why
+// it does not prove that account.
+std::string SocialProofProblem(RequestContext& c, const std::string& fb) {
+  const std::string token = c.request.Header(kSocialTokenHeader);
+  if (token.empty()) return "no social-network token came with it";
+  const std::optional<std::string> account =
+      c.settings.socialAccountOfToken ? c.settings.socialAccountOfToken(token) : std::nullopt;
+  if (!account) return "its social-network token is not valid or has expired";
+  if (*account != fb) return "its social-network token is of another account";
+  return {};
+}
+
+// A social-network account's player logs in from a device that holds it, or from any device that
+// shows the account's token, which then holds the player too; only the account's token registers
+// a new one.
 WebAnswer RegisterUser(RequestContext& c) {
   const std::string name = CleanName(c.Text("nome", kMaxNameBytes));
   const std::string fb = c.Id("playerfb");
-  Player player = LoginOrRegister(c, "fb_id", fb, name);
+  const std::string problem = SocialProofProblem(c, fb);
+  std::optional<Player> found = FindPlayer(c, "fb_id", fb);
+  Player player;
+  if (!found) {
+    if (!problem.empty())
+      throw Refusal::NotYours("a new account is registered only with its token: " + problem);
+    player = Register(c, "fb_id", fb, name);
+  } else {
+    if (!DeviceHolds(c, found->id)) {
+      if (!problem.empty()) throw Refusal::NotYours("this player belongs to another device, and " + problem);
+      c.db.Query("INSERT INTO device_players(device_id, player_id) VALUES(?, ?)",
+                 {DeviceOrNew(c), found->id});
+    }
+    player = Renamed(c, *found, name);
+  }
   return WebAnswer::Text(std::to_string(player.id) + "_" + std::to_string(player.coins));
 }
 
+// Only the device that registered an anonymous player may log in as it.
 WebAnswer RegisterAnonim(RequestContext& c) {
   // Device identifiers are often UUIDs; '-' separates nothing in this answer.
   const std::string device = c.Id("deviceid", 128, "-");
   const std::string name = CleanName(c.Text("Nome", kMaxNameBytes));
   c.Int("versao", 0, 1000000);
-  Player player = LoginOrRegister(c, "device_uid", device, name);
+  Player player;
+  if (auto found = FindPlayer(c, "device_uid", device)) {
+    c.RequirePlayer(found->id);
+    player = Renamed(c, *found, name);
+  } else {
+    player = Register(c, "device_uid", device, name);
+  }
   return WebAnswer::Text(device + "_" + std::to_string(player.id) + "_" + std::to_string(player.coins) + "_" +
                          player.name);
 }

@@ -298,12 +298,36 @@ WebAnswer SocialStandIn::IssueToken(const std::string& accountId, const std::str
        scopes}}.dump());
 }
 
+std::optional<SocialDirectory::Token> SocialStandIn::ValidToken(const std::string& token, std::string& why) {
+  auto stored = directory_.TokenByHash(HashDeviceSecret(std::string_view(token).substr(0, 128)));
+  if (!stored) {
+    why = "invalid access token";
+    return std::nullopt;
+  }
+  if (stored->expires <= settings_.clock()) {
+    why = "the access token has expired";
+    return std::nullopt;
+  }
+  if (!directory_.ById(stored->accountId)) {
+    why = "the account is gone";
+    return std::nullopt;
+  }
+  return stored;
+}
+
+std::optional<std::string> SocialStandIn::AccountOfToken(const std::string& token) {
+  std::string why;
+  auto stored = ValidToken(token, why);
+  if (!stored) return std::nullopt;
+  return stored->accountId;
+}
+
 WebAnswer SocialStandIn::Graph(const WebRequest& request, std::string_view path) {
   const std::string authorization = request.Header("authorization");
   if (!authorization.starts_with("Bearer ")) return GraphError(401, "an access token is required");
-  const auto token = directory_.TokenByHash(HashDeviceSecret(authorization.substr(7, 128)));
-  if (!token) return GraphError(401, "invalid access token");
-  if (token->expires <= settings_.clock()) return GraphError(401, "the access token has expired");
+  std::string why;
+  const auto token = ValidToken(authorization.substr(7), why);
+  if (!token) return GraphError(401, why);
   const auto me = directory_.ById(token->accountId);
   if (!me) return GraphError(401, "the account is gone");
   const Form query = Form::FromQuery(request.query);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "server/net/WebExchange.h"
@@ -37,6 +38,10 @@ class SocialStandIn {
 
   SocialDirectory& directory() { return directory_; }
 
+  // The account of an access token this network issued that has not expired; nullopt for any
+  // other token. Other services (the back end) check the game's token with it.
+  std::optional<std::string> AccountOfToken(const std::string& token);
+
  private:
   struct Code {
     std::string accountId;
@@ -54,6 +59,9 @@ class SocialStandIn {
   WebAnswer Graph(const WebRequest& request, std::string_view path);
   WebAnswer AddFromPage(const WebRequest& request, bool friendship);
   WebAnswer IssueToken(const std::string& accountId, const std::string& scopes);
+  // The stored token of an access token that is known, unexpired and of an account that exists;
+  // otherwise nullopt, with why in `why`.
+  std::optional<SocialDirectory::Token> ValidToken(const std::string& token, std::string& why);
 
   SocialDirectory directory_;
   SocialSettings settings_;

@@ -170,18 +170,13 @@ TEST_F(MenuBackendTest, TheMenuLogsInAndShowsWhatTheServerKeeps) {
 
 TEST_F(MenuBackendTest, AnAccountOfAnotherDeviceIsRefusedWithANotice) {
   // The account is made on one device...
-  preferences::MemoryPreferences firstPrefs;
-  MenuDevice first(firstPrefs);
-  first.Start();
-  first.menu.backend.query->StartRoutine(first.menu.backend.query->GetUserData("Ana", "fbAna"), "login");
-  ASSERT_TRUE(first.Settled("login"));
-  ASSERT_TRUE(firstPrefs.HasKey(keys::kIdPlayer));
-  EXPECT_FALSE(first.Object("PanelLoginRefused").activeSelf());
+  server_.RegisterUser("Ana", "ana");
 
-  // ...and a second device, without its secret, is told why it cannot log in to it.
+  // ...and a second device, without its secret or the account's token, is told why it cannot log
+  // in to it.
   device_.Start();
   QueryManager& query = *device_.menu.backend.query;
-  query.StartRoutine(query.GetUserData("Ana", "fbAna"), "login");
+  query.StartRoutine(query.GetUserData("Ana", "100001"), "login");
   ASSERT_TRUE(device_.Settled("login"));
   EXPECT_FALSE(prefs_.HasKey(keys::kIdPlayer));
   EXPECT_FALSE(query.IsRunning("OnlineNow"));

@@ -20,6 +20,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/http/CurlHttp.h"
 #include "platform/preferences/MemoryPreferences.h"
+#include "platform/social/StandInSocialNetwork.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -61,10 +62,22 @@ class CountingHttp : public http::Http {
   std::vector<std::pair<std::string, std::shared_ptr<http::WebRequest>>> sent_;
 };
 
-// One device: its preferences (with its secret), its client and a menu scene with "QueryObject".
+// One device: its preferences (with its secret), its client and a menu scene with "QueryObject";
+// signed in to the server's social stand-in as `account` when one is given.
 struct Device {
-  explicit Device(const std::string& host, std::string socialId = {}) {
-    engine.scenes().Register("Menu", [this, host, socialId](engine::Engine&, engine::SceneObject& root) {
+  explicit Device(const std::string& host, const std::string& account = {})
+      : social(http.inner, preferences, host + "social/", nullptr, [] { return 0.0; }) {
+    if (!account.empty()) {
+      auto signedIn = social.LogInAsTestAccount(account);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!signedIn->done && std::chrono::steady_clock::now() < deadline) {
+        engine.Step(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_TRUE(signedIn->Ok()) << signedIn->error;
+      socialId = social.CurrentAccessToken().userId;
+    }
+    engine.scenes().Register("Menu", [this, host](engine::Engine&, engine::SceneObject& root) {
       engine::SceneObject& holder = root.AddChild("QueryObject");
       query = &holder.AddComponent<QueryManager>(
           BackendSettings{host, BackendSettings::DefaultAILearnerUrl(host)});
@@ -86,7 +99,9 @@ struct Device {
 
   preferences::MemoryPreferences preferences;
   CountingHttp http;
-  engine::Engine engine{{.preferences = &preferences, .http = &http}};
+  social::StandInSocialNetwork social;
+  engine::Engine engine{{.preferences = &preferences, .http = &http, .social = &social}};
+  std::string socialId;  // the account's id on the social network
   QueryManager* query = nullptr;
   std::vector<std::string> challenges, rooms, friendsOnline, shared;
 };
@@ -122,8 +137,8 @@ class SessionServerTest : public ::testing::Test {
     }
   }
   // An account login, done when its three records and its presence have been answered.
-  bool LogIn(Device& device, const std::string& name, const std::string& socialId) {
-    device.query->StartRoutine(device.query->GetUserData(name, socialId), "GetUserData");
+  bool LogIn(Device& device, const std::string& name) {
+    device.query->StartRoutine(device.query->GetUserData(name, device.socialId), "GetUserData");
     return StepUntil({&device}, [&] {
       return device.http.Answered("GetPlayerModalidade") >= 3 && device.http.Answered("OnlineNow") >= 1 &&
              device.http.Answered("PutOnline") >= 1 && device.http.Answered("Register_Bot") >= 1;
@@ -156,9 +171,9 @@ TEST_F(SessionServerTest, LoginsRecordsChallengesPresenceBotsRankingsNewsUpdates
   EXPECT_EQ(phone.http.Answered("PutOnline"), 0);
 
   // Account logins of two friends.
-  Device ana(host_, "fbAna"), rui(host_, "fbRui");
-  ASSERT_TRUE(LogIn(ana, "Ana", "fbAna"));
-  ASSERT_TRUE(LogIn(rui, "Rui", "fbRui"));
+  Device ana(host_, "ana"), rui(host_, "bea");
+  ASSERT_TRUE(LogIn(ana, "Ana"));
+  ASSERT_TRUE(LogIn(rui, "Rui"));
   EXPECT_EQ(ana.Int(keys::kDevicelogged), 6);
   const int anaId = ana.Int(keys::kIdPlayer);
 
@@ -182,9 +197,9 @@ TEST_F(SessionServerTest, LoginsRecordsChallengesPresenceBotsRankingsNewsUpdates
 
   // The same account on a new device of its own restores what the server kept.
   {
-    Device again(host_, "fbAna");
+    Device again(host_, "ana");
     again.preferences.SetString(keys::kDeviceSecret, ana.preferences.GetString(keys::kDeviceSecret));
-    ASSERT_TRUE(LogIn(again, "Ana", "fbAna"));
+    ASSERT_TRUE(LogIn(again, "Ana"));
     EXPECT_EQ(again.Int(keys::kIdPlayer), anaId);
     EXPECT_EQ(again.Int(keys::kMoeda), 550);
     EXPECT_EQ(again.Int(keys::PerVariant(keys::kPontos, 1)), 16);
@@ -195,20 +210,20 @@ TEST_F(SessionServerTest, LoginsRecordsChallengesPresenceBotsRankingsNewsUpdates
 
   // Ana challenges Rui, whose polling finds it; he accepts and both get the same room.
   ana.preferences.SetInt(keys::kAposta, 20);
-  ana.query->Convidar("fbRui");
+  ana.query->Convidar("100002");
   ASSERT_TRUE(StepUntil({&ana, &rui}, [&] { return !rui.challenges.empty(); }));
-  EXPECT_TRUE(rui.challenges[0].starts_with("fbAna_1_")) << rui.challenges[0];
+  EXPECT_TRUE(rui.challenges[0].starts_with("100001_1_")) << rui.challenges[0];
   StepFor({&ana, &rui}, QueryManager::kConviteRecheck);
   EXPECT_FALSE(rui.query->IsRunning("VerificaConvite"));  // a challenge ends the polling
-  rui.query->StartRoutine(rui.query->AceitarDesafio("fbAna"), "AceitarDesafio");
+  rui.query->StartRoutine(rui.query->AceitarDesafio("100001"), "AceitarDesafio");
   ASSERT_TRUE(StepUntil({&ana, &rui}, [&] { return !rui.rooms.empty() && !ana.rooms.empty(); }));
   const std::string room = rui.rooms[0].substr(0, rui.rooms[0].find('+'));
-  EXPECT_TRUE(room.starts_with("fbAna_1_desafio")) << room;
-  EXPECT_EQ(ana.rooms[0], "fbRui_1_" + room.substr(std::string("fbAna_1_").size()) + "+");
+  EXPECT_TRUE(room.starts_with("100001_1_desafio")) << room;
+  EXPECT_EQ(ana.rooms[0], "100002_1_" + room.substr(std::string("100001_1_").size()) + "+");
   EXPECT_TRUE(ana.query->IsRunning("VerificaConvite"));
 
   // Presence: Rui's friends screen sees Ana online.
-  rui.query->IdFBs = "fbAna-fbNobody-";
+  rui.query->IdFBs = "100001-fbNobody-";
   rui.query->OnTelaPlayFriends(true);
   ASSERT_TRUE(StepUntil({&ana, &rui}, [&] { return !rui.friendsOnline.empty(); }));
   ASSERT_EQ(rui.friendsOnline.size(), 3u);
@@ -243,7 +258,7 @@ TEST_F(SessionServerTest, LoginsRecordsChallengesPresenceBotsRankingsNewsUpdates
   };
   ASSERT_TRUE(StepUntil({&rui}, [&] { return !top.empty(); }));
   EXPECT_EQ(top.front(), "Ana:16");
-  ranking.lista_Players = {{"", 0, "fbRui", "Rui"}, {"", 0, "fbAna", "Ana"}};
+  ranking.lista_Players = {{"", 0, "100002", "Rui"}, {"", 0, "100001", "Ana"}};
   ranking.ConcatIdPlayers();
   ASSERT_TRUE(StepUntil({&rui}, [&] { return !friends.empty(); }));
   EXPECT_EQ(friends, (std::vector<std::string>{"Ana:16", "Rui:0"}));
@@ -282,9 +297,9 @@ TEST_F(SessionServerTest, LoginsRecordsChallengesPresenceBotsRankingsNewsUpdates
 }
 
 TEST_F(SessionServerTest, TheRequestsNoFlowStartsAreReadAsTheServerAnswersThem) {
-  Device ana(host_, "fbAna"), rui(host_, "fbRui");
-  ASSERT_TRUE(LogIn(ana, "Ana", "fbAna"));
-  ASSERT_TRUE(LogIn(rui, "Rui", "fbRui"));
+  Device ana(host_, "ana"), rui(host_, "bea");
+  ASSERT_TRUE(LogIn(ana, "Ana"));
+  ASSERT_TRUE(LogIn(rui, "Rui"));
   int loggedOff = 0;
   std::vector<std::string> online, offers;
   std::optional<std::string> bought;
@@ -321,7 +336,7 @@ TEST_F(SessionServerTest, TheRequestsNoFlowStartsAreReadAsTheServerAnswersThem) 
   EXPECT_EQ(loggedOff, 0);
 
   // The account logs in again on this device: the earlier login sees it and logs off.
-  Device again(host_, "fbAna");
+  Device again(host_, "ana");
   again.preferences.SetString(keys::kDeviceSecret, ana.preferences.GetString(keys::kDeviceSecret));
   again.preferences.SetInt(keys::kIdPlayer, ana.Int(keys::kIdPlayer));
   again.query->StartRoutine(again.query->LoginBDFB(), "LoginBDFB");
@@ -331,8 +346,8 @@ TEST_F(SessionServerTest, TheRequestsNoFlowStartsAreReadAsTheServerAnswersThem) 
 }
 
 TEST_F(SessionServerTest, TheLoopsGoOnWhileTheServerIsDownAndComeBackWithIt) {
-  Device ana(host_, "fbAna");
-  ASSERT_TRUE(LogIn(ana, "Ana", "fbAna"));
+  Device ana(host_, "ana");
+  ASSERT_TRUE(LogIn(ana, "Ana"));
   // A stake the server answered just before it died.
   ana.query->SetPlayerMoeda(-50);
   ASSERT_TRUE(StepUntil({&ana}, [&] { return ana.http.Answered("UpdateMoeda") == 1; }));
@@ -356,7 +371,7 @@ TEST_F(SessionServerTest, TheLoopsGoOnWhileTheServerIsDownAndComeBackWithIt) {
            ana.http.Answered("GetDesafio") > 0;
   }));
   // The next login finds the stake kept.
-  ana.query->StartRoutine(ana.query->GetUserData("Ana", "fbAna"), "GetUserData");
+  ana.query->StartRoutine(ana.query->GetUserData("Ana", "100001"), "GetUserData");
   ASSERT_TRUE(Settle(ana, "GetUserData"));
   EXPECT_EQ(ana.Int(keys::kMoeda), 450);
 }

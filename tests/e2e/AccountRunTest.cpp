@@ -66,6 +66,25 @@ TEST_F(AccountRunTest, EachSeededAccountSeesItsFriendsWhoPlay) {
   EXPECT_NE(nobody.output.find("sign-in as zed refused"), std::string::npos) << nobody.output;
 }
 
+TEST_F(AccountRunTest, AnAccountSignedInOnASecondDeviceIsTheSamePlayerWithTheSameCoins) {
+  // The first device registers ana and earns a video's hundred coins.
+  const Outcome first = Play("ana", "--watch-video finished", "phone");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(Lines(first.output).back()["Moeda"], 600);
+  // A second device, with a data folder of its own, signs in to the same account.
+  const Outcome second = Play("ana", "", "tablet");
+  ASSERT_EQ(second.status, 0) << second.output;
+  const json signedIn = Lines(second.output).at(0);
+  EXPECT_EQ(signedIn["IdPlayer"], 11);
+  EXPECT_EQ(signedIn["Moeda"], 600);
+  // Its player is its own now, and another account still signs in there after it.
+  const Outcome changed = Play("cid", "", "tablet");
+  ASSERT_EQ(changed.status, 0) << changed.output;
+  EXPECT_EQ(Lines(changed.output).at(0)["IdPlayer"], 12);
+  const Outcome back = Play("ana", "", "tablet");
+  EXPECT_EQ(Lines(back.output).at(0)["IdPlayer"], 11) << back.output;
+}
+
 TEST_F(AccountRunTest, OnlyAFinishedVideoPaysAHundredCoinsOnTheDeviceAndTheBackEndOnce) {
   const std::pair<const char*, int> videos[] = {{"skipped", 500}, {"failed", 500}, {"finished", 600}};
   for (const auto& [end, coins] : videos) {

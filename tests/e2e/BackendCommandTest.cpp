@@ -51,7 +51,7 @@ TEST_F(BackendCommandTest, TheLoginFlowStoresThePlayerAndRestoresTheRecords) {
   EXPECT_NE(again.output.find("IdPlayer 11\n"), std::string::npos) << again.output;
   EXPECT_NE(again.output.find("record 1 pontos 16 level 1 vitoria 1 empate 0 derrota 0\n"), std::string::npos)
       << again.output;
-  Outcome account = Backend("--flow login --name Rui --social-id fbRui");
+  Outcome account = Backend("--flow login --name Rui --account bea");
   EXPECT_EQ(account.status, 0) << account.output;
   EXPECT_NE(account.output.find("completeName Rui\n"), std::string::npos) << account.output;
 }

@@ -40,8 +40,9 @@ class BackendFlowsTest : public ::testing::Test {
 };
 
 constexpr const char* kLia = "--name Lia";
-constexpr const char* kAna = "--name Ana --social-id fbAna";
-constexpr const char* kRui = "--name Rui --social-id fbRui";
+// Two accounts of the social stand-in, signed in to before each flow: ana is 100001, bea 100002.
+constexpr const char* kAna = "--name Ana --account ana";
+constexpr const char* kRui = "--name Rui --account bea";
 
 TEST_F(BackendFlowsTest, FromRegistrationToASharedPicture) {
   // Anonymous registration and login, and account logins: new records in the three variants.
@@ -70,26 +71,26 @@ TEST_F(BackendFlowsTest, FromRegistrationToASharedPicture) {
             "record 2 pontos 0 level 1 vitoria 0 empate 0 derrota 0\n");
 
   // A challenge stored, found by the friend's polling and accepted; both get the same room.
-  EXPECT_EQ(Flow("ana", "challenge", kAna, "--friend fbRui --stake 20").output,
-            "challenged fbRui (player 13)\n");
+  EXPECT_EQ(Flow("ana", "challenge", kAna, "--friend 100002 --stake 20").output,
+            "challenged 100002 (player 13)\n");
   Outcome accepted = Flow("rui", "challenges", kRui);
   ASSERT_EQ(accepted.status, 0) << accepted.output;
-  EXPECT_TRUE(accepted.output.starts_with("challenge fbAna_1_20_Ana\nroom fbAna_1_desafio"))
+  EXPECT_TRUE(accepted.output.starts_with("challenge 100001_1_20_Ana\nroom 100001_1_desafio"))
       << accepted.output;
   const std::string room = accepted.output.substr(accepted.output.find("desafio"));
-  EXPECT_EQ(Flow("ana", "answer", kAna).output, "room fbRui_1_" + room);
+  EXPECT_EQ(Flow("ana", "answer", kAna).output, "room 100002_1_" + room);
 
   // Presence: Ana was here moments ago; nobody knows fbNobody.
-  EXPECT_EQ(Flow("rui", "presence", kRui, "--friends fbAna,fbNobody").output,
-            "fbAna online\nfbNobody offline\n");
+  EXPECT_EQ(Flow("rui", "presence", kRui, "--friends 100001,fbNobody").output,
+            "100001 online\nfbNobody offline\n");
   // A bot handed out, taken for a match and freed.
   Outcome bot = Flow("lia", "bot", kLia);
   EXPECT_EQ(bot.status, 0) << bot.output;
   EXPECT_TRUE(bot.output.starts_with("bot ")) << bot.output;
   EXPECT_TRUE(bot.output.ends_with("\nbot busy\nbot free\n")) << bot.output;
   // The rank screen: the top players, and the friends by their points.
-  EXPECT_EQ(Flow("rui", "ranking", kRui, "--variant seca --friends fbRui,fbAna").output,
-            "top Ana 28\nfriend fbAna 28\nfriend fbRui 0\n");
+  EXPECT_EQ(Flow("rui", "ranking", kRui, "--variant seca --friends 100002,100001").output,
+            "top Ana 28\nfriend 100001 28\nfriend 100002 0\n");
   // The news post once per device, the update offer, and a picture shared from the server.
   EXPECT_EQ(Flow("rui", "news", kRui).output, "news post 1 shown (24 bytes)\n");
   EXPECT_EQ(Flow("rui", "news", kRui).output, "news post 1 already seen\n");
@@ -98,10 +99,14 @@ TEST_F(BackendFlowsTest, FromRegistrationToASharedPicture) {
   EXPECT_EQ(upload.status, 0) << upload.output;
   EXPECT_TRUE(upload.output.ends_with("\nfetched 24 bytes, the same\n")) << upload.output;
 
-  // Ana's account on a device without her secret is refused, and says why.
-  Outcome refused = Flow("another", "login", kAna);
+  // Ana's account on a device without her secret is refused without her token, and says why...
+  Outcome refused = Flow("another", "login", "--name Ana --social-id 100001");
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.output.find("belongs to another device"), std::string::npos) << refused.output;
+  // ...and taken with it: the second device logs in to the same player.
+  Outcome second = Flow("another", "login", kAna);
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(second.output.starts_with("IdPlayer 12\nMoeda 550\n")) << second.output;
 }
 
 TEST_F(BackendFlowsTest, AFlowWithoutWhatItNeedsIsRefused) {

@@ -40,6 +40,11 @@ void BackEndFixture::Open(Engine chosen) {
   settings.dataDir = dir.Path();
   settings.clock = [this] { return now; };
   settings.adRewardKey = kRewardKey;
+  settings.socialAccountOfToken = [](const std::string& token) -> std::optional<std::string> {
+    const std::string prefix = SocialTokenOf("");
+    if (!token.starts_with(prefix) || token.size() == prefix.size()) return std::nullopt;
+    return token.substr(prefix.size());
+  };
   backEnd = std::make_unique<server::BackEnd>(*database, settings);
 }
 
@@ -49,7 +54,7 @@ server::WebAnswer BackEndFixture::Send(server::WebRequest request, const std::st
 }
 
 server::WebAnswer BackEndFixture::Post(const std::string& target, const Fields& fields,
-                                       const std::string& secret) {
+                                       const std::string& secret, const std::string& socialToken) {
   server::WebRequest request;
   request.method = "POST";
   const std::string full = "/Zuvani/nuvi/" + target;
@@ -58,6 +63,8 @@ server::WebAnswer BackEndFixture::Post(const std::string& target, const Fields& 
   if (mark != std::string::npos) request.query = full.substr(mark + 1);
   request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
   request.body = UrlEncode(fields);
+  if (!socialToken.empty())
+    request.headers.emplace_back(std::string(server::kSocialTokenHeader), socialToken);
   return Send(std::move(request), secret);
 }
 
@@ -82,9 +89,11 @@ server::WebAnswer BackEndFixture::Get(const std::string& target) {
 }
 
 BackEndFixture::Device BackEndFixture::RegisterUser(const std::string& name, const std::string& fb,
-                                                    const std::string& secret) {
+                                                    const std::string& secret,
+                                                    std::optional<std::string> socialToken) {
   server::WebAnswer answer =
-      Post("Registar.php?functionName=RegisterUser", {{"nome", name}, {"playerfb", fb}}, secret);
+      Post("Registar.php?functionName=RegisterUser", {{"nome", name}, {"playerfb", fb}}, secret,
+           socialToken.value_or(SocialTokenOf(fb)));
   EXPECT_EQ(answer.status, 200) << answer.body;
   Device device{secret, answer.body};
   for (const auto& [header, value] : answer.headers) {

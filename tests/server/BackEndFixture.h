@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,9 +29,10 @@ class BackEndFixture : public ::testing::Test {
   void SetUp() override { Open(Engine::kSqlite); }
   void Open(Engine engine);
 
-  // POSTs the url-encoded fields to "/Zuvani/nuvi/" + target, with the secret in its header when
-  // one is given.
-  server::WebAnswer Post(const std::string& target, const Fields& fields, const std::string& secret = "");
+  // POSTs the url-encoded fields to "/Zuvani/nuvi/" + target, with the secret and the social-network
+  // token in their headers when they are given.
+  server::WebAnswer Post(const std::string& target, const Fields& fields, const std::string& secret = "",
+                         const std::string& socialToken = "");
   server::WebAnswer Get(const std::string& path);
   server::WebAnswer Send(server::WebRequest request, const std::string& secret);
 
@@ -38,7 +40,11 @@ class BackEndFixture : public ::testing::Test {
     std::string secret;
     std::string answer;
   };
-  Device RegisterUser(const std::string& name, const std::string& fb, const std::string& secret = "");
+  // Shows `socialToken`, by default a token of the account `fb` that the fixture's check takes.
+  Device RegisterUser(const std::string& name, const std::string& fb, const std::string& secret = "",
+                      std::optional<std::string> socialToken = std::nullopt);
+  // What the fixture's check of social-network tokens takes as a valid token of the account `fb`.
+  static std::string SocialTokenOf(const std::string& fb) { return "token-of-" + fb; }
   Device RegisterAnonim(const std::string& deviceId, const std::string& name, const std::string& secret = "");
 
   // The ads service's signed word that `player` watched the video `view` to its end, as the ads

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "server/service/DeviceSecret.h"
+#include "server/service/ServiceSettings.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
@@ -28,10 +29,11 @@ class PostgresServersTest : public ::testing::Test {
 
   static std::string Post(ServerProcess& server, const std::string& target, const std::string& body,
                           const std::string& secret = "", int* status = nullptr,
-                          std::string* issued = nullptr) {
+                          std::string* issued = nullptr, const std::string& socialToken = "") {
     httplib::Client client(server.Url(""));
     httplib::Headers headers;
     if (!secret.empty()) headers.emplace(std::string(server::kSecretHeader), secret);
+    if (!socialToken.empty()) headers.emplace(std::string(server::kSocialTokenHeader), socialToken);
     auto answer = client.Post("/Zuvani/nuvi/" + target, headers, body, "application/x-www-form-urlencoded");
     if (!answer) return "(no answer)";
     if (status != nullptr) *status = answer->status;
@@ -46,13 +48,14 @@ class PostgresServersTest : public ::testing::Test {
 
 TEST_F(PostgresServersTest, EitherServerAnswersForTheSameRecords) {
   std::string ana, beto;
-  EXPECT_EQ(
-      Post(*first_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=1001", "", nullptr, &ana),
-      "11_500");
-  EXPECT_EQ(
-      Post(*second_, "Registar.php?functionName=RegisterUser", "nome=Beto&playerfb=1002", "", nullptr, &beto),
-      "12_500");
-  EXPECT_EQ(Post(*second_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=1001", ana),
+  // Each server checks the social sign-in with its own stand-in, on the same accounts.
+  EXPECT_EQ(Post(*first_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=100001", "", nullptr,
+                 &ana, first_->SocialToken("ana")),
+            "11_500");
+  EXPECT_EQ(Post(*second_, "Registar.php?functionName=RegisterUser", "nome=Beto&playerfb=100002", "", nullptr,
+                 &beto, second_->SocialToken("bea")),
+            "12_500");
+  EXPECT_EQ(Post(*second_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=100001", ana),
             "11_500");
   EXPECT_EQ(Post(*first_, "Registar.php?functionName=InserirPlayerModalidade", "player=11&tipojogo=2", ana),
             "ok");
@@ -63,12 +66,12 @@ TEST_F(PostgresServersTest, EitherServerAnswersForTheSameRecords) {
             "ok");
   EXPECT_EQ(Post(*first_, "Registar.php?functionName=GetPlayerModalidade", "player=11&tipojogo=2", ana),
             "16_1_0_0_0");
-  EXPECT_EQ(
-      Post(*first_, "desafiar.php?functionName=InserirDesafio", "player=11&aposta=5&gmode=2&guest=1002", ana),
-      "12");
-  EXPECT_EQ(Post(*second_, "desafiar.php?functionName=GetDesafio", "player=12", beto), "1001_2_5_Ana+");
+  EXPECT_EQ(Post(*first_, "desafiar.php?functionName=InserirDesafio",
+                 "player=11&aposta=5&gmode=2&guest=100002", ana),
+            "12");
+  EXPECT_EQ(Post(*second_, "desafiar.php?functionName=GetDesafio", "player=12", beto), "100001_2_5_Ana+");
   EXPECT_EQ(Post(*first_, "ranking.php?functionName=GetTopRunModalidade", "tipojogo=2&country=", ""),
-            "1001_16_Ana+");
+            "100001_16_Ana+");
   EXPECT_EQ(Post(*second_, "AILearner.php?functionName=GetBotData", "idPlayer=11&tipoJogo=2", ana),
             "1_1_nulo_Amilcar");
   // Refusals are the same on either server, and write nothing.
@@ -77,12 +80,14 @@ TEST_F(PostgresServersTest, EitherServerAnswersForTheSameRecords) {
   EXPECT_EQ(status, 403);
   Post(*first_, "Registar.php?functionName=UpdateMoeda", "player=11&valor=999", ana, &status);
   EXPECT_EQ(status, 409);
-  EXPECT_EQ(Post(*first_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=1001", ana), "11_530");
+  EXPECT_EQ(Post(*first_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=100001", ana),
+            "11_530");
 }
 
 TEST_F(PostgresServersTest, StakesTakenAtOnceOnBothServersNeverOverdrawTheBalance) {
   std::string ana;
-  Post(*first_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=1001", "", nullptr, &ana);
+  Post(*first_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=100001", "", nullptr, &ana,
+       first_->SocialToken("ana"));
   // 500 coins; twenty stakes of 40 on two servers at once: twelve fit, the rest are refused.
   std::atomic<int> taken = 0;
   std::atomic<int> refused = 0;
@@ -99,7 +104,8 @@ TEST_F(PostgresServersTest, StakesTakenAtOnceOnBothServersNeverOverdrawTheBalanc
   for (std::thread& player : players) player.join();
   EXPECT_EQ(taken, 12);
   EXPECT_EQ(refused, 8);
-  EXPECT_EQ(Post(*second_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=1001", ana), "11_20");
+  EXPECT_EQ(Post(*second_, "Registar.php?functionName=RegisterUser", "nome=Ana&playerfb=100001", ana),
+            "11_20");
 }
 
 }  // namespace

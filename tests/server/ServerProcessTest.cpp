@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "server/service/DeviceSecret.h"
+#include "server/service/ServiceSettings.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -83,9 +84,11 @@ TEST(ServerDatabaseTest, ADamagedDatabaseIsRefusedAndLeftAsItWas) {
 
 class ServerOverHttpTest : public ::testing::Test {
  protected:
-  httplib::Result Register(httplib::Client& client, const std::string& fb, const std::string& secret = "") {
+  httplib::Result Register(httplib::Client& client, const std::string& fb, const std::string& secret = "",
+                           const std::string& socialToken = "") {
     httplib::Headers headers;
     if (!secret.empty()) headers.emplace(std::string(server::kSecretHeader), secret);
+    if (!socialToken.empty()) headers.emplace(std::string(server::kSocialTokenHeader), socialToken);
     return client.Post("/Zuvani/nuvi/Registar.php?functionName=RegisterUser", headers,
                        "nome=Ana&playerfb=" + fb, "application/x-www-form-urlencoded");
   }
@@ -97,7 +100,7 @@ TEST_F(ServerOverHttpTest, WhatWasAnsweredSurvivesAKill) {
   {
     ServerProcess server(dir.Path());
     httplib::Client client(server.Url(""));
-    auto registered = Register(client, "4242");
+    auto registered = Register(client, "100001", "", server.SocialToken("ana"));
     ASSERT_TRUE(registered);
     ASSERT_EQ(registered->body, "11_500");
     secret = registered->get_header_value(std::string(server::kSecretHeader));
@@ -110,7 +113,7 @@ TEST_F(ServerOverHttpTest, WhatWasAnsweredSurvivesAKill) {
   }
   ServerProcess restarted(dir.Path());
   httplib::Client client(restarted.Url(""));
-  auto login = Register(client, "4242", secret);
+  auto login = Register(client, "100001", secret);
   ASSERT_TRUE(login);
   EXPECT_EQ(login->status, 200);
   EXPECT_EQ(login->body, "11_460");
@@ -150,13 +153,17 @@ TEST_F(ServerOverHttpTest, KeepsConnectionsAliveAndRefusesHugeBodies) {
 
 TEST_F(ServerOverHttpTest, ManyClientsAtOnceAllGetTheirAnswers) {
   ServerProcess server(dir.Path());
+  const std::string token = server.SocialToken("ana");
+  httplib::Client first(server.Url(""));
+  ASSERT_EQ(Register(first, "100001", "", token)->body, "11_500");
+  // Sixteen new devices sign in to the account at once.
   std::vector<std::thread> clients;
   std::atomic<int> answered = 0;
   for (int i = 0; i < 16; ++i) {
-    clients.emplace_back([&, i] {
+    clients.emplace_back([&] {
       httplib::Client client(server.Url(""));
-      auto registered = Register(client, std::to_string(5000 + i));
-      if (registered && registered->status == 200) ++answered;
+      auto registered = Register(client, "100001", "", token);
+      if (registered && registered->status == 200 && registered->body == "11_500") ++answered;
     });
   }
   for (std::thread& client : clients) client.join();

@@ -25,6 +25,10 @@ class StandInsTest : public BackEndFixture {
     settings.pushNotice = [this](std::int64_t player, const std::string& title, const std::string& body) {
       return standIns->cloud().Notify(player, title, body);
     };
+    // It checks the game's social sign-in with the social stand-in's tokens.
+    settings.socialAccountOfToken = [this](const std::string& token) {
+      return standIns->social().AccountOfToken(token);
+    };
     backEnd = std::make_unique<server::BackEnd>(*database, settings);
     standIns = std::make_unique<server::StandIns>(
         dir.Path(), [this] { return now; }, kRewardKey,
@@ -157,8 +161,57 @@ TEST_F(StandInsTest, ThePageAddsAccountsAndFriendshipsThatOutliveTheService) {
   EXPECT_EQ(FriendNames(TestToken("cid")), std::vector<std::string>{"<b>Dani</b>"});
 }
 
+TEST_F(StandInsTest, AnAccountIsRegisteredAndTakenToAnotherDeviceOnlyWithItsOwnValidToken) {
+  const std::int64_t month = 31 * 24 * 60 * 60;
+  now -= month;
+  const std::string expired = TestToken("ana");
+  now += month;
+  const std::string anas = TestToken("ana"), cids = TestToken("cid");
+  Device bea = RegisterUser("Bea", "100002", "", TestToken("bea"));
+  auto registerAna = [this](const std::string& secret, const std::string& token) {
+    return Post("Registar.php?functionName=RegisterUser", {{"nome", "Ana"}, {"playerfb", "100001"}}, secret,
+                token);
+  };
+  const std::pair<const char*, std::string> refused[] = {{"no social-network token", ""},
+                                                         {"not valid or has expired", std::string(64, 'f')},
+                                                         {"not valid or has expired", expired},
+                                                         {"of another account", cids}};
+  // Neither a new account, from a fresh device...
+  for (const auto& [why, token] : refused) {
+    const std::string before = Snapshot();
+    const server::WebAnswer answer = registerAna("", token);
+    EXPECT_EQ(answer.status, 403) << why;
+    EXPECT_NE(answer.body.find(why), std::string::npos) << answer.body;
+    EXPECT_EQ(Snapshot(), before) << why << ": something was stored";
+  }
+  Device ana = RegisterUser("Ana", "100001", "", anas);
+  ASSERT_EQ(ana.answer, "12_500");
+  // ...nor an existing one, from a device that holds another player.
+  for (const auto& [why, token] : refused) {
+    const std::string before = Snapshot();
+    const server::WebAnswer answer = registerAna(bea.secret, token);
+    EXPECT_EQ(answer.status, 403) << why;
+    EXPECT_NE(answer.body.find("belongs to another device"), std::string::npos) << answer.body;
+    EXPECT_EQ(Snapshot(), before) << why << ": something was stored";
+  }
+  // The account's own token binds the asking device to its player: a fresh one gets its secret.
+  EXPECT_EQ(
+      Post("Registar.php?functionName=UpdateMoeda", {{"player", "12"}, {"valor", "-40"}}, ana.secret).body,
+      "460");
+  Device second = RegisterUser("Ana", "100001", "", anas);
+  EXPECT_EQ(second.answer, "12_460");
+  EXPECT_EQ(second.secret.size(), 64u);
+  EXPECT_NE(second.secret, ana.secret);
+  EXPECT_EQ(RegisterUser("Ana", "100001", bea.secret, anas).answer, "12_460");
+  // Each of the three devices now holds the player, and logs in as it without a token.
+  for (const std::string& secret : {ana.secret, second.secret, bea.secret}) {
+    EXPECT_EQ(registerAna(secret, "").body, "12_460");
+    EXPECT_EQ(Post("Registar.php?functionName=OnlineNow", {{"id_player", "12"}}, secret).status, 200);
+  }
+}
+
 TEST_F(StandInsTest, OnlyAFinishedVideoPaysAndOnlyOnce) {
-  Device ana = RegisterUser("Ana", "100001");  // player 11
+  Device ana = RegisterUser("Ana", "100001", "", TestToken("ana"));  // player 11
   const Fields reward = {{"player", "11"}, {"valor", "100"}};
   auto show = [this] {
     const server::WebAnswer shown = Call(
@@ -218,8 +271,8 @@ TEST_F(StandInsTest, ACloudRecordIsItsFirstWritersAndALanguageChangeTouchesOnlyT
 }
 
 TEST_F(StandInsTest, AChallengeNoticeReachesOnlyTheChallengedDeviceAndOnlyForAWaitingChallenge) {
-  Device ana = RegisterUser("Ana", "100001");  // player 11
-  Device bea = RegisterUser("Bea", "100002");  // player 12
+  Device ana = RegisterUser("Ana", "100001", "", TestToken("ana"));  // player 11
+  Device bea = RegisterUser("Bea", "100002", "", TestToken("bea"));  // player 12
   const std::string cloudUser = json::parse(Call("POST", "/cloud/auth/anonymous").body).value("idToken", "");
   const std::string push =
       json::parse(Call("POST", "/cloud/push/token", {}, cloudUser).body).value("token", "");

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <stdexcept>
 
 #include "server/service/DeviceSecret.h"
+#include "server/service/ServiceSettings.h"
 
 namespace tabuleiro::tests {
 
@@ -107,6 +109,41 @@ ServerProcess::Player ServerProcess::RegisterAnonim(const std::string& deviceId,
   const std::size_t from = deviceId.size() + 1;
   return Player{std::stoi(answer->body.substr(from, answer->body.find('_', from) - from)),
                 answer->get_header_value(std::string(server::kSecretHeader))};
+}
+
+namespace {
+
+// The social stand-in's answer to a test sign-in: "access_token" and "user_id" among others.
+nlohmann::json TestSignIn(int port, const std::string& account) {
+  httplib::Client client("127.0.0.1", port);
+  const auto answer =
+      client.Post("/social/test/login", "account=" + account + "&scope=public_profile,user_friends",
+                  "application/x-www-form-urlencoded");
+  const nlohmann::json signedIn = answer && answer->status == 200
+                                      ? nlohmann::json::parse(answer->body, nullptr, false)
+                                      : nlohmann::json();
+  if (!signedIn.is_object() || !signedIn.contains("access_token") || !signedIn["access_token"].is_string() ||
+      !signedIn.contains("user_id") || !signedIn["user_id"].is_string())
+    throw std::runtime_error("no social-network token for " + account);
+  return signedIn;
+}
+
+}  // namespace
+
+std::string ServerProcess::SocialToken(const std::string& account) const {
+  return TestSignIn(port_, account)["access_token"];
+}
+
+ServerProcess::Player ServerProcess::RegisterUser(const std::string& name, const std::string& account) const {
+  const nlohmann::json signedIn = TestSignIn(port_, account);
+  httplib::Client client("127.0.0.1", port_);
+  const auto answer = client.Post("/Zuvani/nuvi/Registar.php?functionName=RegisterUser",
+                                  {{std::string(server::kSocialTokenHeader), signedIn["access_token"]}},
+                                  "nome=" + name + "&playerfb=" + signedIn["user_id"].get<std::string>(),
+                                  "application/x-www-form-urlencoded");
+  if (!answer || answer->status != 200) throw std::runtime_error("cannot register " + name);
+  // "id_coins"
+  return Player{std::stoi(answer->body), answer->get_header_value(std::string(server::kSecretHeader))};
 }
 
 ServerProcess::~ServerProcess() {

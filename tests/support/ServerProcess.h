@@ -39,6 +39,11 @@ class ServerProcess {
     std::string secret;  // the device's, that proves the player to the relay
   };
   Player RegisterAnonim(const std::string& deviceId, const std::string& name) const;
+  // An access token of a seeded account of the social stand-in ("ana", "bea", "cid"), from the test
+  // sign-in it offers on loopback. Throws std::runtime_error when it gives none.
+  std::string SocialToken(const std::string& account) const;
+  // Registers the player of that account from a new device, with the account's token.
+  Player RegisterUser(const std::string& name, const std::string& account) const;
   // Ends the process at once, as a crash or a power cut would.
   void Kill();
   // Stops the process without ending it, as a machine that hangs would, and lets it go on.
