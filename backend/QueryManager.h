@@ -154,7 +154,9 @@ class QueryManager : public engine::Component {
   void OnTelaPlayFriends(bool value);
   engine::Routine GetPlayersState(std::string idfbs);
   engine::Routine AttemptMultiplayerGame(bool Random);
+  // Sends the friends' ids ("NotificarTodosAmigos") once the account login has stored "IdPlayer".
   void GetIdPlayerFromIdFacebook(const std::string& idfb);
+  engine::Routine NotificarTodosAmigos(std::string idfb);
   engine::Routine RegisterBot(int idplayer);
   engine::Routine GetBotData();
   engine::Routine SetBotBusy(int idplayer, int busy);

@@ -66,14 +66,21 @@ engine::Routine QueryManager::AttemptMultiplayerGame(bool Random) {
 }
 
 void QueryManager::GetIdPlayerFromIdFacebook(const std::string& idfb) {
-  StartRoutine(
-      PostRequest(
-          Playerurl, "NotificarTodosAmigos", {{"idfb", idfb}},
-          [this](const std::string& answer) { engine().log().Write("Result:" + answer); }, OnFailure::Ignore,
-          [this](const std::string& error) {
-            engine().log().Write("Erro na comunicacao com o server: " + error);
-          }),
-      "NotificarTodosAmigos");
+  StartRoutine(NotificarTodosAmigos(idfb), "NotificarTodosAmigos");
+}
+
+engine::Routine QueryManager::NotificarTodosAmigos(std::string idfb) {
+  // The back end takes the list only from a device that holds the signed-in player, and the
+  // friends may come before the account login has answered.
+  co_await engine::WaitUntil{[this] { return Stored(keys::kIdPlayer) != 0; }};
+  // Named, not temporaries of the co_await (see LoginAsAnonim).
+  http::FormFields fields = {{"idfb", std::move(idfb)}};
+  AnswerHandler onAnswer = [this](const std::string& answer) { engine().log().Write("Result:" + answer); };
+  AnswerHandler onError = [this](const std::string& error) {
+    engine().log().Write("Erro na comunicacao com o server: " + error);
+  };
+  co_await PostRequest(Playerurl, "NotificarTodosAmigos", std::move(fields), std::move(onAnswer),
+                       OnFailure::Ignore, std::move(onError));
 }
 
 engine::Routine QueryManager::RegisterBot(int idplayer) {

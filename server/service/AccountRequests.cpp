@@ -182,10 +182,18 @@ WebAnswer AttemptMultiplayerGame(RequestContext& c) {
   return WebAnswer::Text("ok");
 }
 
-// The push notification itself is the cloud service's; here the player is only checked.
+// The friends' social-network ids, sent when a social sign-in has loaded them, by a device that
+// holds a player of a social-network account; the answer counts those who are players here.
 WebAnswer NotificarTodosAmigos(RequestContext& c) {
-  c.RequirePlayerByFb(c.Id("idfb"));
-  return WebAnswer::Text("ok");
+  const std::vector<std::string> friends = c.IdList("idfb");
+  SqlRows held = c.db.Query(
+      "SELECT COUNT(*) FROM device_players d JOIN players p ON p.id = d.player_id "
+      "WHERE d.device_id = ? AND p.fb_id IS NOT NULL",
+      {c.RequireDevice()});
+  if (held.at(0).Int(0) == 0) throw Refusal::NotYours("this device holds no social-network player");
+  std::int64_t playing = 0;
+  for (const std::string& fb : friends) playing += c.PlayerByFb(fb).has_value();
+  return WebAnswer::Text(std::to_string(playing));
 }
 
 WebAnswer UpdateAvailable(RequestContext& c) {

@@ -132,6 +132,22 @@ TEST_F(LoginFlowTest, AFailedLoginChangesNothingAndStartsNothing) {
   EXPECT_TRUE(engine.log().Contains(" 503"));  // the anonymous line: the error without "HTTP"
 }
 
+TEST_F(LoginFlowTest, TheFriendsIdsWaitForTheAccountLoginAndTheirAnswerIsLogged) {
+  Load();
+  http.Answer("NotificarTodosAmigos", "2");
+  // The friends list came before the login answered: the device may not hold the player yet.
+  query->GetIdPlayerFromIdFacebook("100002_100005");
+  RunFor(1);
+  EXPECT_EQ(http.Count("NotificarTodosAmigos"), 0u);
+  http.Answer("RegisterUser", "17_250");
+  query->StartRoutine(query->GetUserData("Ana", "100001"), "GetUserData");
+  Frames(4);
+  ASSERT_EQ(http.Count("NotificarTodosAmigos"), 1u);
+  EXPECT_EQ(http.SentNamed("NotificarTodosAmigos")[0].Field("idfb"), "100002_100005");
+  EXPECT_TRUE(engine.log().Contains("Result:2"));
+  EXPECT_FALSE(query->IsRunning("NotificarTodosAmigos"));
+}
+
 TEST_F(LoginFlowTest, TheComponentStartStoresTheVersionAndQuitClearsTheCloudFlag) {
   preferences.SetInt(keys::kFirebaseInitialized, 1);
   Load();

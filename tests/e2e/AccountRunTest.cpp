@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <tuple>
@@ -83,6 +84,14 @@ TEST_F(AccountRunTest, AnAccountSignedInOnASecondDeviceIsTheSamePlayerWithTheSam
   EXPECT_EQ(Lines(changed.output).at(0)["IdPlayer"], 12);
   const Outcome back = Play("ana", "", "tablet");
   EXPECT_EQ(Lines(back.output).at(0)["IdPlayer"], 11) << back.output;
+  // No request of the sign-ins was refused, and the friends' ids were answered (bea never played).
+  for (const char* folder : {"phone", "tablet"}) {
+    std::ifstream file(dir / folder / "tabuleiro.log");
+    const std::string log{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(log.find("HTTP 403"), std::string::npos) << folder << ":\n" << log;
+    EXPECT_EQ(log.find("Login refused"), std::string::npos) << folder;
+    EXPECT_NE(log.find("Result:0"), std::string::npos) << folder << ":\n" << log;
+  }
 }
 
 TEST_F(AccountRunTest, OnlyAFinishedVideoPaysAHundredCoinsOnTheDeviceAndTheBackEndOnce) {

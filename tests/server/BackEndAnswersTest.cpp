@@ -182,8 +182,12 @@ TEST_P(BackEndAnswersTest, PresenceAndFriendsState) {
        {{"random", "1"}, {"modalidade", "1"}},
        Who::kA,
        "ok"},
-      {"Registar.php?functionName=NotificarTodosAmigos", {{"idfb", "1001"}}, Who::kA, "ok"},
+      // The friends' ids of a social sign-in: those who play here are counted.
+      {"Registar.php?functionName=NotificarTodosAmigos", {{"idfb", "1002_77_1001"}}, Who::kA, "2"},
+      {"Registar.php?functionName=NotificarTodosAmigos", {{"idfb", "77"}}, Who::kB, "0"},
   });
+  // An anonymous player's device has no social sign-in to send them for.
+  EXPECT_EQ(Post("Registar.php?functionName=NotificarTodosAmigos", {{"idfb", "1002"}}, c.secret).status, 403);
   EXPECT_EQ(Get("/Zuvani/nuvi/Registar.php?functionName=GetRandomsOnline").body, "2");
   now += 31;
   Run({{"Registar.php?functionName=GetPlayersState", {{"idPlayers", "1001-"}}, Who::kC, "0_"},
