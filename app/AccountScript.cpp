@@ -79,6 +79,10 @@ bool AccountScript::SignIn(const std::string& account) {
   preferences::Preferences& stored = engine.preferences();
   // The back-end login, the friends list, their levels and their online dots.
   StepUntil([&] { return stored.GetInt(keys::kIdPlayer) != 0 && fb->friendsLoaded; }, 10);
+  // A signed-in game asks the back end on its own clock (its presence, another login of the
+  // account): frames in real time keep those requests at a real device's rate, within the back
+  // end's limit for one device.
+  paced_ = true;
   // The cloud record the login writes, and the friends' levels and online dots.
   if (FirebaseManager* cloud = FirebaseManager::instance) StepUntil([cloud] { return cloud->recordSent; }, 5);
   StepUntil([] { return false; }, screens->FriendRows().empty() ? 0.2 : 0.5);
@@ -99,6 +103,12 @@ bool AccountScript::SignIn(const std::string& account) {
               .dump()
        << '\n';
   return true;
+}
+
+void AccountScript::Stay(double seconds) {
+  engine::SceneObject* notice = session_.engine().Find("PanelLoggedOff");
+  if (StepUntil([notice] { return notice->activeInHierarchy(); }, seconds))
+    out_ << Json{{"loggedOff", TextOf(notice->FindDescendant("Title"))}}.dump() << '\n';
 }
 
 bool AccountScript::WatchVideo(Video video) {

@@ -21,12 +21,19 @@ class AccountScript {
   enum class Video { kFinished, kSkipped, kFailed };
   static Video ParseVideo(const std::string& text);  // throws UsageError
 
-  AccountScript(GameSession& session, std::ostream& out) : session_(session), out_(out) {}
+  // Each line is out once it is written, for whoever follows a run that stays.
+  AccountScript(GameSession& session, std::ostream& out) : session_(session), out_(out) {
+    out_ << std::unitbuf;
+  }
 
-  // {"account":"ana","id":"100001","friends":[{"id":..,"name":..,"level":..,"online":..}]}
+  // {"account":"ana","id":"100001","name":..,"IdPlayer":..,"Moeda":..,"friends":[{"id":..,"name":..,
+  // "level":..,"online":..}]}
   bool SignIn(const std::string& account);
   // {"video":"finished","Moeda":N}
   bool WatchVideo(Video video);
+  // Stays on the menu, signed in, for `seconds`, or until the account signs in on another device
+  // and this one is signed out: {"loggedOff":NOTICE}, the log-off panel's title.
+  void Stay(double seconds);
 
   // Challenges the friend named `friendName` (the account's id, or the first word of its name in
   // any case) to `variant` at the lowest stake from the friends' list, and waits for the answer:

@@ -30,7 +30,7 @@ constexpr const char* kUsage = R"(Usage: tabuleiro play [--headless] --taps R-P,
        tabuleiro play [--headless] --record FILE [OPTIONS]
        tabuleiro play [--headless] --online --variant V --taps R-P,... [--relay HOST:PORT]
                       [--backend URL] [--no-bot] [--rematch] [OPTIONS]
-       tabuleiro play [--headless] --account NAME [--watch-video finished|skipped|failed]
+       tabuleiro play [--headless] --account NAME [--watch-video finished|skipped|failed] [--stay S]
        tabuleiro play [--headless] --account NAME --challenge FRIEND|--accept-challenge
                       [--variant V] --taps R-P,... [--relay HOST:PORT] [--backend URL]
 
@@ -87,11 +87,14 @@ is ended at the question that follows the last tap.
 
 With --account the run signs in, on the main menu, as the account NAME of the social-network
 stand-in of the back end (TABULEIRO_BACKEND_URL; the stand-in offers this sign-in without a browser
-to its own machine only) and prints {"account":NAME,"id":..,"name":..,"IdPlayer":..,"friends":[
-{"id":..,"name":..,"level":..,"online":true|false}]}. --watch-video then takes the main menu's video
+to its own machine only) and prints {"account":NAME,"id":..,"name":..,"IdPlayer":..,"Moeda":..,
+"friends":[{"id":..,"name":..,"level":..,"online":true|false}]}. --watch-video then takes the main menu's video
 offer and lets the video end as asked (the stand-in fails it on request), printing
 {"video":"finished"|"skipped"|"failed","Moeda":N}: only a finished video pays 100 coins, on the
-device and on the back end. Without --taps or --menu the run ends there.
+device and on the back end. --stay S then keeps the game on the menu for S seconds, signed in: when
+the account signs in on another device meanwhile, this one is signed out, and the run prints the
+title of the notice the menu shows, {"loggedOff":"Signed out"} in English, and ends. Without --taps or --menu the run ends
+there.
 
 With --challenge FRIEND the signed-in run challenges that friend (the account's name, like bea, or
 its id) from the friends' list to a match of --variant at the lowest stake, printing
@@ -107,6 +110,7 @@ bea accepting) against one tabuleiro-server print mirror images of the match, as
 Options:
   --account NAME          sign in as the social-network stand-in's account NAME (ana, bea, cid...)
   --watch-video END       take the menu's video offer: finished, skipped or failed
+  --stay S                stay signed in on the menu for S seconds, or until signed out (above)
   --challenge FRIEND      challenge the friend FRIEND and play the match when accepted (above)
   --accept-challenge      wait for a challenge, accept it and play the match
   --refuse-challenge      wait for a challenge and refuse it
@@ -155,6 +159,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   std::optional<std::string> relay, backend;
   std::optional<std::string> account;
   std::optional<AccountScript::Video> video;
+  std::optional<double> stay;
   std::optional<double> botAfter = online::BotCountdown::kSeconds;
   std::optional<std::string> challenge;
   std::optional<bool> acceptChallenge;
@@ -171,6 +176,8 @@ int RunPlayCommand(std::vector<std::string> arguments) {
       account = reader.Value(argument);
     } else if (argument == "--watch-video") {
       video = AccountScript::ParseVideo(reader.Value(argument));
+    } else if (argument == "--stay") {
+      stay = reader.NumberValue(argument, 0, 3600);
     } else if (argument == "--challenge") {
       challenge = reader.Value(argument);
     } else if (argument == "--accept-challenge" || argument == "--refuse-challenge") {
@@ -242,6 +249,8 @@ int RunPlayCommand(std::vector<std::string> arguments) {
   const bool tutorial = menu && menu->scene == "Tutorial";
   const bool staysInMenu = menu && menu->scene == "Menu";
   if (video && !account) throw UsageError("--watch-video needs --account");
+  if (stay && (!account || challenges || taps || menu))
+    throw UsageError("--stay goes with --account alone (and --watch-video)");
   if (!taps && !tutorial && !staysInMenu && !account) throw UsageError("play needs --taps");
   if (taps && staysInMenu) throw UsageError("--menu resume,no starts no match: leave out --taps");
   if (menu && options.choiceGiven)
@@ -265,6 +274,7 @@ int RunPlayCommand(std::vector<std::string> arguments) {
                             false, std::cout);
     }
     if (video && !script.WatchVideo(*video)) return 1;
+    if (stay) script.Stay(*stay);
     if (!taps && !menu) return 0;
   }
   if (menu) {

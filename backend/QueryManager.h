@@ -167,8 +167,11 @@ class QueryManager : public engine::Component {
   static constexpr double kRandomsOnlinePeriod = 10.5;
   static constexpr double kRandomsOnlineShown = 3;
   // Numbers this device's login of the account, then watches for a login elsewhere.
+  // An account login starts LoginBDFB when hooks.anotherLogged is set; a new login, account or
+  // anonymous, stops the watch (StopAnotherLogged).
   engine::Routine LoginBDFB();
   engine::Routine AnotherLogged();
+  void StopAnotherLogged();
   engine::Routine GetRandomsOnline();
   engine::Routine InternetCheck();
   // The registration script's address as the back end gives it.

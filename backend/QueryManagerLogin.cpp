@@ -54,6 +54,8 @@ void QueryManager::OnApplicationQuit() {
 }
 
 engine::Routine QueryManager::GetUserData(std::string name, std::string fbid) {
+  // The watch of the last account's login would take this login for another device's.
+  StopAnotherLogged();
   http::FormFields fields = {{"nome", std::move(name)}, {"playerfb", fbid}};
   AnswerHandler onAnswer = [this](const std::string& answer) {
     const std::vector<std::string> parts = answer::Split(answer::Trim(answer), '_');
@@ -73,6 +75,8 @@ engine::Routine QueryManager::GetUserData(std::string name, std::string fbid) {
     if (hooks.updateInfoMainMenu) hooks.updateInfoMainMenu();
     stored.SetInt(keys::kDevicelogged, 6);
     StartRoutine(PutOnline(), "PutOnline");
+    // Where a screen tells of it, this login watches for a later one of the account elsewhere.
+    if (hooks.anotherLogged) StartRoutine(LoginBDFB(), "LoginBDFB");
   };
   AnswerHandler onError = [this](const std::string&) { LoginFailed(); };
   // The social network's token of the account proves it to the back end, which then lets this
@@ -96,7 +100,13 @@ void QueryManager::LoginFailed() {
   if (hooks.loginRefused) hooks.loginRefused();
 }
 
+void QueryManager::StopAnotherLogged() {
+  StopRoutine("LoginBDFB");
+  StopRoutine("AnotherLogged");
+}
+
 void QueryManager::LoginAnonim() {
+  StopAnotherLogged();
   engine().log().Write("Login anonim");
   StartRoutine(LoginAsAnonim(), "LoginAsAnonim");
 }

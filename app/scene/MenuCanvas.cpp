@@ -540,6 +540,8 @@ MenuCanvas BuildMenuCanvas(SceneObject& root, const MenuComponents& components) 
   built.panelNewPost = &AddNewPostPanel(b, canvas);
   built.panelLoginRefused = &b.Message(canvas, "PanelLoginRefused", "LoginRefusedTitle", "LoginRefusedText",
                                        "ButtonLoginRefusedOk");
+  built.panelLoggedOff =
+      &b.Message(canvas, "PanelLoggedOff", "LoggedOffTitle", "LoggedOffText", "ButtonLoggedOffOk");
   SceneObject& loading =
       ui::AddImage(canvas, "PanelLoading", {0, 0, 1920, 1080}, {0.08f, 0.05f, 0.03f, 0.94f});
   loading.AddComponent<engine::CanvasGroup>();

@@ -42,10 +42,12 @@ struct MenuCanvas {
   engine::SceneObject* panelNickName = nullptr;
   engine::InputField* nickNameField = nullptr;
   // The back end's panels: the offer of a new version, the news post (its picture "Picture"), and
-  // the notice of a login the back end refused.
+  // the notice of a login the back end refused, and of a log-off because the account signed in on
+  // another device.
   engine::SceneObject* panelUpdate = nullptr;
   engine::SceneObject* panelNewPost = nullptr;
   engine::SceneObject* panelLoginRefused = nullptr;
+  engine::SceneObject* panelLoggedOff = nullptr;
 };
 
 // The components whose scene references the canvas sets.

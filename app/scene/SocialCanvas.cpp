@@ -174,6 +174,15 @@ void AddSocialAndAds(SceneObject& root, MenuScene& scene) {
     });
   }
   on("ButtonFriendsClose", [&friends] { friends.SetActive(false); });
+  // The account signed in on another device: this one signs out of it and says why.
+  query->hooks.anotherLogged = [&fb, &friends, panel = scene.canvas.panelLoggedOff,
+                                language = scene.managerMenuLanguage] {
+    friends.SetActive(false);
+    fb.LogoutClick();
+    if (language != nullptr) language->RewriteTexts(panel);
+    panel->SetActive(true);
+  };
+  on("ButtonLoggedOffOk", [panel = scene.canvas.panelLoggedOff] { panel->SetActive(false); });
   // The player's record in the cloud follows the language.
   for (std::string_view language : ManagerMenuLanguage::kLanguages) {
     on(("Button" + std::string(language)).c_str(), [&firebase] {

@@ -1,13 +1,17 @@
 // The scripted run's social sign-in and rewarded video, against a real tabuleiro-server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
+#include "backend/BackendSettings.h"
 #include "tests/e2e/RunTabuleiro.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -92,6 +96,35 @@ TEST_F(AccountRunTest, AnAccountSignedInOnASecondDeviceIsTheSamePlayerWithTheSam
     EXPECT_EQ(log.find("Login refused"), std::string::npos) << folder;
     EXPECT_NE(log.find("Result:0"), std::string::npos) << folder << ":\n" << log;
   }
+}
+
+TEST_F(AccountRunTest, ALoginOnASecondDeviceSignsTheFirstOutOfTheAccount) {
+  ASSERT_EQ(Play("ana", "", "phone").status, 0);
+  // The phone stays signed in while the tablet signs in to the same account.
+  ScopedEnvironment backEnd(BackendSettings::kHostVariable, server.Url("/").c_str());
+  BackgroundRun phone(
+      {"play", "--headless", "--account", "ana", "--stay", "60", "--data-dir", (dir / "phone").string()},
+      dir / "phone.out");
+  ASSERT_TRUE(phone.started());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto printed = [this] {
+    std::ifstream in(dir / "phone.out");
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  };
+  while (printed().find("\"IdPlayer\":11") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const Outcome tablet = Play("ana", "", "tablet");
+  ASSERT_EQ(tablet.status, 0) << tablet.output;
+  EXPECT_EQ(Lines(tablet.output).at(0)["IdPlayer"], 11);
+  // Long before its minute is up, the phone is signed out and shows why.
+  const Outcome signedOut = phone.Wait();
+  EXPECT_EQ(signedOut.status, 0) << signedOut.output;
+  const std::vector<json> lines = Lines(signedOut.output);
+  ASSERT_EQ(lines.size(), 2u) << signedOut.output;
+  // In the language of a fresh data folder.
+  EXPECT_EQ(lines[1], json::parse(R"({"loggedOff":"Sesson tirminadu"})"));
+  EXPECT_LT(std::chrono::steady_clock::now(), deadline);
 }
 
 TEST_F(AccountRunTest, OnlyAFinishedVideoPaysAHundredCoinsOnTheDeviceAndTheBackEndOnce) {

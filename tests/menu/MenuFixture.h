@@ -27,7 +27,7 @@ class MenuFixture : public ::testing::Test {
 
   // A new engine (as a restart of the game would make) that loads the menu and lets it start.
   void Start() {
-    engine = std::make_unique<engine::Engine>(engine::Services{&prefs, &dataFolder, nullptr});
+    engine = std::make_unique<engine::Engine>(engine::Services{&prefs, &dataFolder, http});
     engine->scenes().Register(scene::kMenuSceneName, [this](engine::Engine& e, engine::SceneObject& root) {
       menu = scene::BuildMenuScene(e, root);
     });
@@ -66,6 +66,7 @@ class MenuFixture : public ::testing::Test {
   TempDir dataDir;
   files::DataFolder dataFolder;
   preferences::MemoryPreferences prefs;
+  http::Http* http = nullptr;  // none: the menu is offline
   std::unique_ptr<engine::Engine> engine;
   scene::MenuScene menu;
   std::map<std::string, int> loads;
