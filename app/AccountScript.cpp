@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/scene/MenuOnline.h"
+#include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "platform/engine/Widgets.h"
 #include "platform/preferences/Preferences.h"
@@ -139,8 +140,10 @@ bool AccountScript::WatchVideo(Video video) {
     out_ << Json{{"error", "the video never ended"}}.dump() << '\n';
     return false;
   }
-  // The back end's answer to the reward, when there is one.
-  StepUntil([] { return false; }, 0.5);
+  // The back end's answer to the reward, when there is one: the forged report a test may send
+  // next must find the video's record paid already.
+  if (const QueryManager* query = QueryManager::Of(engine))
+    StepUntil([query] { return !query->IsRunning("UpdateMoeda"); }, 10);
   out_ << Json{{"video", ads->lastResult}, {"Moeda", stored.GetInt(keys::kMoeda)}}.dump() << '\n';
   return true;
 }
