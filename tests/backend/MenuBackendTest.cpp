@@ -24,6 +24,7 @@
 #include "platform/preferences/MemoryPreferences.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ServerProcess.h"
+#include "tests/support/StepUntil.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro {
@@ -47,17 +48,7 @@ class MenuDevice {
     engine->LoadScene(scene::kMenuSceneName);
     engine->Step(kFrame);
   }
-  // Frames of virtual time until `done`; the server answers in real time, and the wall-clock
-  // limit only keeps a broken run from hanging.
-  bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine->Step(kFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done) { return tests::StepUntil(*engine, done, kFrame); }
   bool Settled(const char* routine) {
     return StepUntil([&] { return !menu.backend.query->IsRunning(routine); });
   }

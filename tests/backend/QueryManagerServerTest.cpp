@@ -11,6 +11,7 @@
 #include "platform/http/CurlHttp.h"
 #include "platform/preferences/MemoryPreferences.h"
 #include "tests/support/ServerProcess.h"
+#include "tests/support/StepUntil.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro {
@@ -31,17 +32,7 @@ class QueryManagerServerTest : public ::testing::Test {
     ASSERT_NE(query_, nullptr);
   }
 
-  // Frames pass in virtual time while the server answers in real time; the wall-clock limit only
-  // keeps a broken run from hanging.
-  bool StepUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine_.Step(1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done) { return tests::StepUntil(engine_, done, 1.0 / 60); }
   bool Settle() {
     return StepUntil([&] { return http_.InFlight() == 0 && !query_->IsRunning("request"); }) &&
            StepUntil([&] {

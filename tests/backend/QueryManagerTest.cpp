@@ -15,6 +15,7 @@
 #include "platform/preferences/MemoryPreferences.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/StepUntil.h"
 
 namespace tabuleiro {
 namespace {
@@ -40,17 +41,7 @@ class QueryManagerTest : public ::testing::Test {
     preferences_.SetInt(keys::kJogofinalizado, 1);
   }
 
-  // Frames pass in virtual time, but the loopback server answers in real time; the wall-clock
-  // limit only keeps a broken client from hanging the run.
-  bool StepUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine_.Step(1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done) { return tests::StepUntil(engine_, done, 1.0 / 60); }
   // Until the requests have reached the server and their routines are over.
   bool StepUntilSettled(std::size_t requests) {
     return StepUntil([&] { return server_.RequestCount() == requests && http_.InFlight() == 0; }) &&

@@ -16,6 +16,7 @@
 #include "platform/http/CurlHttp.h"
 #include "platform/preferences/MemoryPreferences.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/StepUntil.h"
 
 namespace tabuleiro {
 namespace {
@@ -46,17 +47,7 @@ class SlowServerTest : public ::testing::Test {
     ASSERT_TRUE(StepUntil([&] { return query_->timeup == QueryManager::kTimeupChanged; }));
   }
 
-  // Steps frames of virtual time, each returning at once whatever the server does, until `done`;
-  // the wall-clock limit only keeps a broken run from hanging.
-  bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine_.Step(kFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done) { return tests::StepUntil(engine_, done, kFrame); }
   std::size_t Heartbeats() const {
     std::size_t count = 0;
     for (const tests::RecordedRequest& request : server_.Requests())

@@ -28,6 +28,7 @@
 #include "social/FBManager.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ServerProcess.h"
+#include "tests/support/StepUntil.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro::tests {
@@ -70,17 +71,7 @@ class ShareInviteTest : public ::testing::Test {
     ASSERT_TRUE(StepUntil([&] { return menu.fbManager->LoggedBefore && menu.fbManager->friendsLoaded; }));
   }
 
-  // Frames of virtual time until `done`; the server answers in real time, and the wall-clock limit
-  // only keeps a broken run from hanging.
-  bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine->Step(kFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done) { return tests::StepUntil(*engine, done, kFrame); }
   bool Settled(const char* routine) {
     return StepUntil([&] { return !menu.fbManager->IsRunning(routine); });
   }
