@@ -83,8 +83,10 @@ engine::Routine QueryManager::Finish(std::shared_ptr<http::WebRequest> request, 
     if (onFailure == OnFailure::Log || request->tooLarge)
       engine().log().Write(requestName + " failed: " + request->error);
     failedStatus_ = request->status;
+    failedAnswer_ = &request->text;
     if (onError) onError(request->error);
     failedStatus_ = 0;
+    failedAnswer_ = nullptr;
     co_return;
   }
   if (std::string issued = request->Header(BackendSettings::kSecretHeader);

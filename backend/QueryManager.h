@@ -232,6 +232,7 @@ class QueryManager : public engine::Component {
 
   std::string host_;
   long failedStatus_ = 0;  // while an `onError` handler runs: the failed answer's HTTP status, or 0
+  const std::string* failedAnswer_ = nullptr;  // and its body
 };
 
 }  // namespace tabuleiro

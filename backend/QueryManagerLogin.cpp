@@ -1,6 +1,7 @@
 // Registration and login with an account or anonymously, what a login starts, and the
 // connectivity indicator.
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <utility>
@@ -16,6 +17,9 @@
 namespace tabuleiro {
 
 namespace {
+
+// The most of a refusal's text that the log takes.
+constexpr std::size_t kRefusalShown = 200;
 
 // Text: the identifier this device registers with, made once.
 constexpr std::string_view kDeviceIdKey = "deviceUniqueIdentifier";
@@ -96,7 +100,11 @@ void QueryManager::LoginFailed() {
   // The back end lets a device log in as a player only when it holds it, or proves the account.
   // Failing quietly would leave the player wondering why nothing of theirs comes back.
   if (failedStatus_ != 403) return;
-  engine().log().Write("Login refused: the player belongs to another device");
+  // The back end says why: another device's player, or an account its token did not prove.
+  std::string why = failedAnswer_ ? answer::Trim(failedAnswer_->substr(0, kRefusalShown)) : std::string();
+  std::replace_if(
+      why.begin(), why.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  engine().log().Write("Login refused by the back end: " + (why.empty() ? "no reason given" : why));
   if (hooks.loginRefused) hooks.loginRefused();
 }
 

@@ -303,7 +303,7 @@ TEST_F(AnswerTableTest, ALoginRefusedAsAnotherDevicesPlayerTellsThePlayer) {
       EXPECT_FALSE(query->IsRunning("OnlineNow"));
     }
   }
-  EXPECT_TRUE(engine.log().Contains("Login refused: the player belongs to another device"));
+  EXPECT_TRUE(engine.log().Contains("Login refused by the back end: refused"));
 }
 
 TEST_F(AnswerTableTest, FriendsStates) {

@@ -98,8 +98,8 @@ void ScriptedHttp::Poll() {
       const Script answer = script != scripts_.end() ? script->second : Script{*others_};
       request->status = answer.status;
       request->ok = answer.status < 400;
+      request->text = answer.text;  // a refusal's body too, as the real client keeps it
       if (request->ok) {
-        request->text = answer.text;
         request->headers = answerHeaders;
       } else {
         request->error = "HTTP " + std::to_string(answer.status);
