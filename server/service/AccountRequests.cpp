@@ -51,9 +51,12 @@ Player Renamed(RequestContext& c, Player player, const std::string& name) {
 // A new player with `column` = `key`, held by the request's device (a new one when it has none).
 Player Register(RequestContext& c, const char* column, const std::string& key, const std::string& name) {
   const std::int64_t device = DeviceOrNew(c);
-  SqlRows made = c.db.Query(std::string("INSERT INTO players(") + column +
-                                ", name, coins, created) VALUES(?, ?, ?, ?) RETURNING id",
-                            {key, name, c.settings.startingCoins, c.now});
+  SqlRows made =
+      c.db.Query(std::string("INSERT INTO players(") + column +
+                     ", name, coins, created) VALUES(?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING id",
+                 {key, name, c.settings.startingCoins, c.now});
+  // Another request registered the same key meanwhile: run again, and find its player then.
+  if (made.empty()) throw RetryableConflict("the player was registered by another request at the same time");
   const std::int64_t id = made.at(0).Int(0);
   c.db.Query("INSERT INTO device_players(device_id, player_id) VALUES(?, ?)", {device, id});
   c.db.Query("INSERT INTO coin_changes(player_id, amount, balance, reason, at) VALUES(?, ?, ?, 'start', ?)",

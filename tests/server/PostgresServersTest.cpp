@@ -108,5 +108,19 @@ TEST_F(PostgresServersTest, StakesTakenAtOnceOnBothServersNeverOverdrawTheBalanc
             "11_20");
 }
 
+TEST_F(PostgresServersTest, ANewAccountSignedInOnManyDevicesAtOnceIsOnePlayer) {
+  const std::string tokens[2] = {first_->SocialToken("bea"), second_->SocialToken("bea")};
+  std::vector<std::string> answers(12);
+  std::vector<std::thread> devices;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    devices.emplace_back([&, i] {
+      answers[i] = Post(i % 2 == 0 ? *first_ : *second_, "Registar.php?functionName=RegisterUser",
+                        "nome=Bea&playerfb=100002", "", nullptr, nullptr, tokens[i % 2]);
+    });
+  }
+  for (std::thread& device : devices) device.join();
+  for (const std::string& answer : answers) EXPECT_EQ(answer, "11_500");
+}
+
 }  // namespace
 }  // namespace tabuleiro::tests
