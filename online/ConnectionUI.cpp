@@ -3,8 +3,10 @@
 #include "backend/QueryManager.h"
 #include "core/PreferenceKeys.h"
 #include "online/ConnectionHolder.h"
+#include "online/PlayerPictures.h"
 #include "platform/engine/Engine.h"
 #include "platform/preferences/Preferences.h"
+#include "social/CanvasManager.h"
 #include "social/FBManager.h"
 
 namespace tabuleiro::online {
@@ -220,13 +222,20 @@ void ConnectionUI::OnUserVariables(const Event& event) {
     prefs.SetInt("IdAdversario", intValue("idadversa"));
     prefs.SetInt("LevelAdversario", intValue("leveladversar"));
     idfb = textValue("idfacebook");
-    if (idfb != "nulo") {
-      prefs.SetString("idfbadversa", idfb);
-      ContinueHandshake();
-    } else if (!primeiro) {
-      StartRoutine(CallSendVez(), "CallSendVez");
-    }
+    if (idfb != "nulo") prefs.SetString("idfbadversa", idfb);
+    StartRoutine(ShowOpponent(idfb != "nulo" || !primeiro), "ShowOpponent");
   }
+}
+
+engine::Routine ConnectionUI::ShowOpponent(bool continueHandshake) {
+  // A new opponent: an earlier one's picture must not stand for this one.
+  std::array<Picture, 2> pictures;
+  engine::Routine fetch = FetchPlayerPictures(engine(), {idfb, "nulo"}, pictures, i);
+  co_await std::move(fetch);
+  fotoadversa = pictures[0];
+  CanvasManager* canvas = canvasObject ? canvasObject->GetComponent<CanvasManager>() : nullptr;
+  if (canvas) canvas->UpdateInfoAdversa(fotoadversa);
+  if (continueHandshake) ContinueHandshake();
 }
 
 void ConnectionUI::ContinueHandshake() {
@@ -278,17 +287,17 @@ void ConnectionUI::GetRoom() {
 
 engine::Routine ConnectionUI::SearchForBetterMatch(std::string tipo) {
   co_await engine::WaitForSecondsRealtime{0.2};
-  int i = 0;
+  int offset = 0;
   const int level = Level();
   while (true) {
-    if (EnterRandomRoom(std::to_string(level + i) + "_" + tipo)) co_return;
-    if (i < level) {
+    if (EnterRandomRoom(std::to_string(level + offset) + "_" + tipo)) co_return;
+    if (offset < level) {
       co_await engine::WaitForSecondsRealtime{0.7};
-      if (EnterRandomRoom(std::to_string(level - i) + "_" + tipo)) co_return;
+      if (EnterRandomRoom(std::to_string(level - offset) + "_" + tipo)) co_return;
     }
-    ++i;
+    ++offset;
     co_await engine::WaitForSecondsRealtime{1.4};
-    if (i >= 10) i = 0;
+    if (offset >= 10) offset = 0;
     if (saiudala || playing) co_return;
   }
 }
@@ -352,7 +361,8 @@ engine::Routine ConnectionUI::YieldtoSimulateMultiplayer() {
   co_await QueryScript->GetBotData();
   if (prefs.GetString(keys::kNameAdvers).empty() || playing || saiudala) co_return;
   idfb = prefs.GetString(keys::kIdFBAdversario);
-  // No social-network picture can be fetched on this platform; the waiting screen keeps its own.
+  // The bot's card shows while the player leaves the server; no handshake follows.
+  StartRoutine(ShowOpponent(false), "ShowOpponent");
   SairdaSala();
   co_await engine::WaitForSeconds{kBeforeBotScene};
   engine().LoadScene("MultiplayerBot");

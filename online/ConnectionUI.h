@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,17 @@ class ConnectionUI : public engine::Component {
   std::string playerOneName;
   std::string roomName;
   engine::SceneObject* scroll = nullptr;  // the waiting screen's picture list
+  // Holds the CanvasManager that shows the opponent's card on the waiting screen.
+  engine::SceneObject* canvasObject = nullptr;
   static bool Random;
   int playerVez = 0;
   int leveladversario = -1;
   std::vector<multiplayer::UserVariable> userVars;
   bool primeiro = false;
   bool playing = false;
+  std::optional<std::string> fotoadversa;  // the opponent's 180 x 180 picture, once fetched
   std::string idfb;
+  int i = 0;  // picture retries, shared by every fetch while the scene lives
   bool saiudala = false;
   QueryManager* QueryScript = nullptr;  // when not set, the one on "QueryObject"
 
@@ -71,7 +76,9 @@ class ConnectionUI : public engine::Component {
   engine::Routine CallSendVez();
   engine::Routine Reconnect(std::string nomesala);
   engine::Routine LoadMatch();
-  // The handshake goes on as after the opponent's picture (none can be fetched here).
+  // The opponent's card on the waiting screen: its picture once fetched (the default avatar
+  // without one), name and level. Then, when `continueHandshake`, the handshake goes on.
+  engine::Routine ShowOpponent(bool continueHandshake);
   void ContinueHandshake();
   int Level() const;
   // Level, variant word and id: the room this player waits in.

@@ -197,4 +197,16 @@ void CanvasManager::UpdateInfoPlayer() {
   }
 }
 
+void CanvasManager::UpdateInfoAdversa(const std::optional<std::string>& foto1) {
+  if (panelInfoplayerTwo != nullptr) {
+    const preferences::Preferences& stored = engine().preferences();
+    SetPicture(panelInfoplayerTwo->FindDescendant("Foto"),
+               foto1 ? std::make_shared<const std::string>(*foto1) : nullptr);
+    SetText(panelInfoplayerTwo->FindDescendant("Level"),
+            std::to_string(stored.GetInt(keys::kLevelAdversario)));
+    SetText(panelInfoplayerTwo->FindDescendant("Nome"), stored.GetString(keys::kNameAdvers));
+  }
+  if (picAdversCover != nullptr) picAdversCover->SetActive(false);
+}
+
 }  // namespace tabuleiro

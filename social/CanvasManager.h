@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class CanvasManager : public engine::Component {
   float index = 0;
   float addIndex = 0;
   nlohmann::json friendss = nlohmann::json::array();
+  // The opponent's card on the online waiting screen ("Foto" with its "Level" badge, "Nome"), and
+  // the cover over it until the opponent is known.
+  engine::SceneObject* panelInfoplayerTwo = nullptr;
+  engine::SceneObject* picAdversCover = nullptr;
   engine::SceneObject* Psucesso = nullptr;             // the success panel
   engine::SceneObject* Pmessage = nullptr;             // the message panel; child 1 is its text
   ManagerMenuLanguage* managerMenuLanguage = nullptr;  // the menu's texts
@@ -48,6 +53,9 @@ class CanvasManager : public engine::Component {
   void putOnlines(const std::string& onlines);
   // The profile card's name and, once the player's social picture exists, the picture.
   void UpdateInfoPlayer();
+  // The opponent's card: `foto1` (the default avatar without one), "nameAdvers", "LevelAdversario";
+  // the cover goes.
+  void UpdateInfoAdversa(const std::optional<std::string>& foto1);
   // The friend rows, template excepted.
   std::vector<engine::SceneObject*> FriendRows() const;
   void UseFriendsForInvite(const nlohmann::json& friends);

@@ -49,6 +49,15 @@ ButtonParts AddButton(engine::SceneObject& parent, std::string name, engine::Rec
   return {&object, &button};
 }
 
+engine::SceneObject& AddPlayerCard(engine::SceneObject& parent, std::string name, engine::Rect rect) {
+  engine::SceneObject& card = AddImage(parent, std::move(name), rect, colour::kCardLight, 30);
+  engine::SceneObject& picture = AddImage(card, "Foto", {150, 30, 160, 160}, colour::kAvatar, 80);
+  engine::SceneObject& badge = AddImage(picture, "Level", {112, 112, 56, 56}, colour::kGold, 28);
+  AddText(badge, "Text", {0, 0, 56, 56}, "1", 32, colour::kCard, true);
+  AddText(card, "Nome", {20, 220, 420, 70}, "", 44, colour::kCream, true);
+  return card;
+}
+
 ButtonParts AddCloseButton(engine::SceneObject& card, float cardWidth) {
   constexpr float kSize = 64, kMargin = 24;
   return AddButton(card, std::string(panel::kButtonClose),

@@ -37,6 +37,9 @@ engine::SceneObject& AddText(engine::SceneObject& parent, std::string name, engi
                              std::string_view text, float fontSize, engine::Color color, bool bold = false,
                              engine::Text::Align align = engine::Text::Align::Center);
 
+// A player's card: the picture "Foto" with its level badge "Level", and the name "Nome" below.
+engine::SceneObject& AddPlayerCard(engine::SceneObject& parent, std::string name, engine::Rect rect);
+
 // A rounded button: a Button and its look (an Image of the same rectangle) on one object, with
 // its label as the child "Label".
 struct ButtonParts {

@@ -225,14 +225,6 @@ struct Offline {
   SceneObject* playTwo = nullptr;
 };
 
-void AddPlayerCard(SceneObject& parent, std::string name, Rect rect) {
-  SceneObject& card = ui::AddImage(parent, std::move(name), rect, colour::kCardLight, 30);
-  SceneObject& picture = ui::AddImage(card, "Foto", {150, 30, 160, 160}, colour::kAvatar, 80);
-  SceneObject& badge = ui::AddImage(picture, "Level", {112, 112, 56, 56}, colour::kGold, 28);
-  ui::AddText(badge, "Text", {0, 0, 56, 56}, "1", 32, colour::kCard, true);
-  ui::AddText(card, "Nome", {20, 220, 420, 70}, "", 44, colour::kCream, true);
-}
-
 Offline AddOfflineMenu(Builder& b, SceneObject& menus) {
   SceneObject& menu = b.MenuCard(menus, ManagerMenu::kMenuOffline);
   SceneObject& variant = b.SubPanel(menu, 0, true);
@@ -254,9 +246,9 @@ Offline AddOfflineMenu(Builder& b, SceneObject& menus) {
   b.Option(level, "ButtonSemiPro", {1050, 190, 400, 240}, colour::kRed, "", 52, "LevelSemiPro");
 
   SceneObject& versus = b.SubPanel(menu, 3, false);
-  AddPlayerCard(versus, "Player1", {160, 70, 460, 320});
+  ui::AddPlayerCard(versus, "Player1", {160, 70, 460, 320});
   ui::AddText(versus, "Vs", {620, 170, 360, 120}, "VS", 96, colour::kGold, true);
-  AddPlayerCard(versus, "Player2", {980, 70, 460, 320});
+  ui::AddPlayerCard(versus, "Player2", {980, 70, 460, 320});
   ui::AddText(versus, "Percent", {200, 420, 1200, 60}, "0 %", 44, colour::kCream, true);
   SceneObject& barBack = ui::AddImage(versus, "ProgressBack", {200, 490, 1200, 36}, colour::kPill, 18);
   auto* bar =

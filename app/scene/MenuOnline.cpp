@@ -14,6 +14,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 #include "platform/preferences/Preferences.h"
+#include "social/CanvasManager.h"
 
 namespace tabuleiro::scene {
 namespace {
@@ -23,6 +24,9 @@ using engine::SceneObject;
 namespace colour = ui::colour;
 
 constexpr Rect kMenuCard{160, 170, 1600, 720};
+constexpr Rect kOpponentRect{890, 170, 460, 300};
+constexpr const char* kOpponentCard = "Player2";
+constexpr const char* kOpponentCover = "PicAdversCover";
 
 SceneObject& Localized(SceneObject& text, const char* key) {
   text.AddComponent<LocalizedText>().key = key;
@@ -97,10 +101,16 @@ online::ConnectionUI& AddOnlineMenu(engine::Engine& engine, SceneObject& root, M
   SceneObject& waiting = SubPanel(card, 4, false);
   Localized(ui::AddText(waiting, "Looking", {0, 60, 1600, 80}, "", 56, colour::kGold, true),
             "LookingOpponent");
-  SceneObject& player = ui::AddImage(waiting, "Player1", {570, 170, 460, 300}, colour::kCardLight, 30);
+  SceneObject& player = ui::AddImage(waiting, "Player1", {250, 170, 460, 300}, colour::kCardLight, 30);
   SceneObject& picture = ui::AddImage(player, "Foto", {150, 30, 160, 160}, colour::kAvatar, 80);
   SceneObject& badge = ui::AddImage(picture, "Level", {112, 112, 56, 56}, colour::kGold, 28);
   ui::AddText(badge, "Text", {0, 0, 56, 56}, "1", 32, colour::kCard, true);
+  ui::AddText(waiting, "Vs", {710, 260, 180, 120}, "VS", 80, colour::kGold, true);
+  // The opponent's card, covered until the opponent is known.
+  ui::AddPlayerCard(waiting, kOpponentCard, kOpponentRect);
+  SceneObject& cover = ui::AddImage(waiting, kOpponentCover, kOpponentRect, colour::kCardLight, 30);
+  ui::AddText(cover, "Text", {0, 0, kOpponentRect.width, kOpponentRect.height}, "?", 140, colour::kMuted,
+              true);
   // Nobody yet: the countdown to a bot.
   SceneObject& countdownHolder = ui::AddGroup(waiting, "Countdown");
   auto& countdown = countdownHolder.AddComponent<online::BotCountdown>();
@@ -137,8 +147,19 @@ online::ConnectionUI& AddOnlineMenu(engine::Engine& engine, SceneObject& root, M
   connection.scroll = &player;
   countdown.connection = &connection;
   menu.startRandomSearch = [&connection] { connection.OnLoginButton(true); };
-  menu.stopSearch = [&connection] { connection.StopWaiting(); };
+  // The next search starts with the opponent unknown again.
+  menu.stopSearch = [&connection, &cover] {
+    connection.StopWaiting();
+    cover.SetActive(true);
+  };
   return connection;
+}
+
+void LinkOpponentCard(online::ConnectionUI& connection, CanvasManager& screens) {
+  SceneObject* waiting = connection.scroll->parent();
+  screens.panelInfoplayerTwo = waiting->FindDescendant(kOpponentCard);
+  screens.picAdversCover = waiting->FindDescendant(kOpponentCover);
+  connection.canvasObject = &screens.object();
 }
 
 }  // namespace tabuleiro::scene

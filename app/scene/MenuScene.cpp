@@ -18,11 +18,14 @@
 #include "menu/ManagerMenu.h"
 #include "menu/ManagerMenuLanguage.h"
 #include "menu/ManagerSoundMenu.h"
+#include "online/ConnectionUI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SceneRegistry.h"
 #include "platform/engine/Widgets.h"
 #include "platform/preferences/Preferences.h"
+#include "social/CanvasManager.h"
+#include "social/FBManager.h"
 
 namespace tabuleiro::scene {
 
@@ -203,12 +206,14 @@ void WireSettings(const Wiring& on, const MenuScene& scene, engine::Engine& engi
 
 // The click sound on every button, ahead of what the button does (which may leave the scene).
 void WireClickSound(const MenuScene& scene) {
-  ManagerSoundMenu* sound = scene.managerSoundMenu;
-  for (engine::Button* button : scene.canvas.buttons)
-    button->onClick.insert(button->onClick.begin(), [sound] { sound->PlaySoundClick(); });
+  for (engine::Button* button : scene.canvas.buttons) AddClickSound(*scene.managerSoundMenu, *button);
 }
 
 }  // namespace
+
+void AddClickSound(ManagerSoundMenu& sound, engine::Button& button) {
+  button.onClick.insert(button.onClick.begin(), [&sound] { sound.PlaySoundClick(); });
+}
 
 bool VariantPlayable(int variant) {
   return variant >= 0 && variant <= 2;
@@ -229,7 +234,7 @@ MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {
   scene.canvas = BuildMenuCanvas(root, {*scene.managerMenu, *scene.managerMenuLanguage,
                                         *scene.managerSoundMenu, *scene.managerLanguageTutorial});
 
-  AddOnlineMenu(engine, root, scene);
+  online::ConnectionUI& connection = AddOnlineMenu(engine, root, scene);
   const Wiring on(scene);
   WireMain(on, scene);
   WireOffline(on, scene);
@@ -237,6 +242,7 @@ MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root) {
   WireSettings(on, scene, engine);
   scene.backend = AddMenuBackend(engine, root, scene);
   AddSocialAndAds(root, scene);
+  LinkOpponentCard(connection, *scene.fbManager->object().GetComponent<CanvasManager>());
   AddChallenges(scene);
   AddSharesAndInvites(scene);
   WireClickSound(scene);

@@ -9,6 +9,7 @@ class ManagerAds;
 }  // namespace tabuleiro
 
 namespace tabuleiro::engine {
+class Button;
 class Engine;
 class SceneObject;
 class SceneRegistry;
@@ -39,6 +40,10 @@ struct MenuScene {
   MenuCanvas canvas;
   MenuBackend backend;
 };
+
+// The menu's touch sound on `button`, first of its handlers: for buttons made after the scene is
+// built, such as those of list rows.
+void AddClickSound(ManagerSoundMenu& sound, engine::Button& button);
 
 MenuScene BuildMenuScene(engine::Engine& engine, engine::SceneObject& root);
 
