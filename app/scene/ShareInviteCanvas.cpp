@@ -40,7 +40,7 @@ engine::Button* Button(MenuScene& scene, SceneObject& parent, const char* name, 
 
 // A row of a friend to invite: 0 the full name, 1 the picture, 2 the button asking them to play.
 // Rows fill the list's two columns in order.
-void BuildInviteRow(SceneObject& row, FBManager& fb) {
+void BuildInviteRow(SceneObject& row, FBManager& fb, ManagerSoundMenu& sound) {
   const int at = static_cast<int>(row.parent()->ChildCount()) - 2;
   auto& back = row.AddComponent<engine::Image>();
   back.rect = {(at % 2) * (kInviteRowWidth + kInviteRowGap), (at / 2) * (kInviteRowHeight + 12),
@@ -51,6 +51,7 @@ void BuildInviteRow(SceneObject& row, FBManager& fb) {
   ui::AddImage(row, "Foto", {14, 10, 90, 90}, colour::kAvatar, 45);
   ui::ButtonParts ask = ui::AddButton(row, "ButtonInviteToPlay", {360, 22, 156, 66}, colour::kGreen, "", 26);
   Localized(*ask.object->Child(0), "InviteToPlay");
+  AddClickSound(sound, *ask.button);
   ask.button->AddListener([&fb, &row] { fb.InvitetoPlay(row.name()); });
 }
 
@@ -64,8 +65,8 @@ SceneObject& AddInvitePanel(MenuScene& scene, SceneObject& canvas, CanvasManager
   Button(scene, card, "ButtonInviteAll", {60, 720, 420, 90}, colour::kGreen, "InviteAll");
   Button(scene, card, "ButtonInviteClose", {780, 720, 360, 90}, colour::kBrown, "Ok");
   screens.panelParentFriends = &list;
-  screens.friendRow = {"FriendRow", [&fb, &language](SceneObject& row) {
-                         BuildInviteRow(row, fb);
+  screens.friendRow = {"FriendRow", [&fb, &language, &sound = *scene.managerSoundMenu](SceneObject& row) {
+                         BuildInviteRow(row, fb, sound);
                          language.RewriteTexts(&row);
                        }};
   screens.index = kInviteRowHeight;

@@ -36,7 +36,7 @@ engine::Button* AddNamedButton(MenuScene& scene, SceneObject& parent, const char
 
 // A row of a friend who plays: 0 picture, 1 online dot, 2 a spacer, 3 name, 4 level, 5 and 6 the
 // challenge and invite buttons.
-void BuildPlayerRow(SceneObject& row) {
+void BuildPlayerRow(SceneObject& row, ManagerSoundMenu& sound) {
   const float y = 150 + kRowHeight * static_cast<float>(row.parent()->ChildCount() - 2);
   auto& back = row.AddComponent<engine::Image>();
   back.rect = {60, y, 1080, kRowHeight - 12};
@@ -55,6 +55,7 @@ void BuildPlayerRow(SceneObject& row) {
     ui::ButtonParts parts = ui::AddButton(row, std::string("Button") + key, rect,
                                           key[0] == 'C' ? colour::kGreen : colour::kBrown, key, 32);
     parts.object->Child(0)->AddComponent<LocalizedText>().key = key;
+    AddClickSound(sound, *parts.button);
     if (key[0] == 'C')
       parts.button->AddListener([&click] { click.ChallengeToPlay(); });
     else
@@ -118,7 +119,8 @@ void AddSocialAndAds(SceneObject& root, MenuScene& scene) {
   screens.LoginButtons = {&login->object(), &loginToPlay->object()};
   screens.LogoutButtons = {&logout->object()};
   screens.panelParentPlayers = friends.Child(0)->FindDescendant("PanelParentPlayers");
-  screens.playerRow = {"PlayerRow", BuildPlayerRow};
+  screens.playerRow = {"PlayerRow",
+                       [&sound = *scene.managerSoundMenu](SceneObject& row) { BuildPlayerRow(row, sound); }};
   screens.PerfilPlayer = &profile;
   screens.SetLogged(false);
 
