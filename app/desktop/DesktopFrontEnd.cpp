@@ -156,8 +156,7 @@ void DesktopFrontEnd::Scroll(SDL_FPoint point, float amount) {
   for (auto it = widgets.entries().rbegin(); it != widgets.entries().rend(); ++it) {
     auto* list = dynamic_cast<engine::VerticalList*>(it->widget);
     if (list == nullptr || !SDL_PointInFRect(&point, &it->rect)) continue;
-    list->scrollOffset = std::max(0.0f, list->scrollOffset - amount * 60);
-    list->Layout();
+    list->ScrollBy(-amount * 60);
     return;
   }
 }

@@ -24,6 +24,7 @@ constexpr engine::Rect kInviteCard{360, 120, 1200, 840};
 constexpr engine::Rect kSmallCard{610, 330, 700, 420};
 // The invite list: two columns of rows below the title.
 constexpr float kInviteRowWidth = 530, kInviteRowHeight = 110, kInviteRowGap = 20;
+constexpr engine::Rect kInviteWindow{60, 140, 1080, 560};
 
 SceneObject& Localized(SceneObject& text, const char* key) {
   text.AddComponent<LocalizedText>().key = key;
@@ -60,7 +61,12 @@ SceneObject& AddInvitePanel(MenuScene& scene, SceneObject& canvas, CanvasManager
   SceneObject& panel = ui::AddModalPanel(canvas, "PanelInvite", kInviteCard);
   SceneObject& card = *panel.Child(0);
   Localized(ui::AddText(card, "Title", {40, 30, 1120, 80}, "", 54, colour::kGold, true), "InviteTitle");
-  SceneObject& list = ui::AddImage(card, "PanelParentFriends", {60, 140, 1080, 0}, {0, 0, 0, 0});
+  // The rows scroll between the title and the buttons: the list grows inside a window that cuts
+  // it off.
+  SceneObject& window = ui::AddImage(card, "InviteScroll", kInviteWindow, {0, 0, 0, 0});
+  window.AddComponent<engine::VerticalList>().rect = kInviteWindow;
+  SceneObject& list =
+      ui::AddImage(window, "PanelParentFriends", {0, 0, kInviteWindow.width, 0}, {0, 0, 0, 0});
   ui::AddGroup(list, "Template").SetActive(false);
   Button(scene, card, "ButtonInviteAll", {60, 720, 420, 90}, colour::kGreen, "InviteAll");
   Button(scene, card, "ButtonInviteClose", {780, 720, 360, 90}, colour::kBrown, "Ok");
@@ -130,6 +136,10 @@ void AddSharesAndInvites(MenuScene& scene) {
   SceneObject& friends = *scene.friendsPanel;
   on("ButtonInviteFriends", [&fb, &invite, &friends, &language, &screens] {
     for (SceneObject* row : screens.InviteRows()) row->Destroy();
+    if (auto* window = screens.panelParentFriends->parent()->GetComponent<engine::VerticalList>()) {
+      window->scrollOffset = 0;
+      window->Layout();
+    }
     language.RewriteTexts(&invite);
     friends.SetActive(false);
     invite.SetActive(true);

@@ -18,6 +18,17 @@ using Style = TerminalScreen::Style;
 
 constexpr int kCellWidth = 7;
 constexpr const char* kFarKeys = "qwerty";  // by column, left to right
+constexpr float kScrollStep = 120;          // about a row of a list
+
+// Scrolls the topmost shown list that can move by `amount`: what the wheel does on the desktop.
+bool ScrollList(engine::Engine& engine, float amount) {
+  const desktop::WidgetList widgets = desktop::WidgetList::Collect(engine, {});
+  for (auto it = widgets.entries().rbegin(); it != widgets.entries().rend(); ++it) {
+    auto* list = dynamic_cast<engine::VerticalList*>(it->widget);
+    if (list != nullptr && list->ScrollBy(amount)) return true;
+  }
+  return false;
+}
 
 std::string VariantName(const engine::Engine& engine) {
   const preferences::Preferences* prefs = engine.services().preferences;
@@ -98,6 +109,7 @@ bool TerminalFrontEnd::HandleKey(KeyPress key) {
   switch (key.kind) {
     case KeyPress::Kind::Up:
     case KeyPress::Kind::Down:
+      if (ScrollList(engine_, key.kind == KeyPress::Kind::Down ? kScrollStep : -kScrollStep)) return true;
       if (view.farRowPlayable) cursor_ = MatchView::RingAt(cursor_ < 6 ? 1 : 0, MatchView::Column(cursor_));
       return true;
     case KeyPress::Kind::Left:

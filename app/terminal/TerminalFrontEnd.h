@@ -21,7 +21,8 @@ struct KeyPress {
 
 // The terminal front end, one step at a time: keys in, engine frames, a screen of text out. Keys:
 // 1-6 play the near row's pits from the left, q-y the far row's (when two share the device),
-// arrows move a cursor that Enter plays (no pit under a shown panel, as with a pointer); each shown
+// arrows move a cursor that Enter plays (no pit under a shown panel, as with a pointer), and Up and
+// Down scroll a shown list longer than its window instead; each shown
 // button has a letter (h always the hint, n always a restart); Escape pauses, resumes, and closes
 // the question on top (its close control is listed as "[Esc] Close"); x quits.
 class TerminalFrontEnd {

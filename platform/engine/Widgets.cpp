@@ -1,5 +1,6 @@
 #include "platform/engine/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/SceneObject.h"
@@ -69,7 +70,28 @@ void InputField::Submit() {
     if (handler) handler(text);
 }
 
+float VerticalList::ContentHeight() const {
+  float height = 0;
+  bool first = true;
+  for (const auto& child : object().children()) {
+    if (!child->activeSelf()) continue;
+    const Widget* item = child->GetComponent<Widget>();
+    if (!item) continue;
+    height += item->rect.height + (first ? 0 : spacing);
+    first = false;
+  }
+  return height;
+}
+
+bool VerticalList::ScrollBy(float amount) {
+  const float before = scrollOffset;
+  scrollOffset += amount;
+  Layout();
+  return scrollOffset != before;
+}
+
 void VerticalList::Layout() {
+  scrollOffset = std::clamp(scrollOffset, 0.0f, std::max(0.0f, ContentHeight() - rect.height));
   float y = -scrollOffset;
   for (const auto& child : object().children()) {
     if (!child->activeSelf()) continue;

@@ -87,12 +87,19 @@ class InputField : public Widget {
   void Submit();
 };
 
-// Lays its shown child widgets out from top to bottom, `spacing` apart.
+// Lays its shown child widgets out from top to bottom, `spacing` apart, scrolled up by
+// `scrollOffset`; what lies outside its rectangle is cut off. The offset never runs past the end.
 class VerticalList : public Widget {
  public:
   float spacing = 8;
   float scrollOffset = 0;
   void Layout();
+  // Moves the children up by `amount` (down when negative) as far as they go; false when they
+  // could not move.
+  bool ScrollBy(float amount);
+
+ private:
+  float ContentHeight() const;
 };
 
 }  // namespace tabuleiro::engine

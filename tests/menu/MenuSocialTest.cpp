@@ -2,6 +2,8 @@
 // rows of the friends lists.
 #include <nlohmann/json.hpp>
 
+#include "app/terminal/MatchView.h"
+#include "app/terminal/TerminalFrontEnd.h"
 #include "core/PreferenceKeys.h"
 #include "menu/ManagerMenu.h"
 #include "menu/ManagerSoundMenu.h"
@@ -56,6 +58,36 @@ TEST_F(MenuSocialTest, TheButtonsOfRowsMadeAtRunTimeSoundAsTheOthersDo) {
     engine->Step(kFrame);
     EXPECT_TRUE(touch.isPlaying()) << button->name();
   }
+}
+
+TEST_F(MenuSocialTest, ALongInviteListScrollsToItsLastRowAndNoFurther) {
+  Start();
+  Object("PanelInvite").SetActive(true);
+  nlohmann::json friends = nlohmann::json::array();
+  for (int i = 0; i < 12; ++i) {
+    const std::string id = std::to_string(100010 + i);
+    friends.push_back({{"id", id}, {"first_name", "Friend"}, {"last_name", id}, {"picture", {}}});
+  }
+  Screens().UseFriendsForInvite(friends);
+  engine->Step(kFrame);
+  const std::vector<engine::SceneObject*> rows = Screens().InviteRows();
+  // A row's button can be used when a pointer at its middle reaches it: the terminal's rule.
+  auto usable = [&](engine::SceneObject* row) {
+    const engine::Button* button = row->FindDescendant("ButtonInviteToPlay")->GetComponent<engine::Button>();
+    for (const auto& item : app::terminal::MatchView::Read(*engine).buttons)
+      if (item.button == button) return true;
+    return false;
+  };
+  EXPECT_TRUE(usable(rows.front()));
+  EXPECT_FALSE(usable(rows.back()));
+  app::terminal::TerminalFrontEnd terminal(*engine);
+  using Kind = app::terminal::KeyPress::Kind;
+  // Far past the end: the last rows stay in the window.
+  for (int press = 0; press < 20; ++press) terminal.HandleKey({Kind::Down});
+  EXPECT_TRUE(usable(rows.back()));
+  EXPECT_FALSE(usable(rows.front()));
+  for (int press = 0; press < 20; ++press) terminal.HandleKey({Kind::Up});
+  EXPECT_TRUE(usable(rows.front()));
 }
 
 }  // namespace

@@ -127,6 +127,28 @@ TEST_F(PartsTest, VerticalListStacksItsShownChildren) {
   EXPECT_FLOAT_EQ(rows[2]->rect.y, 60);
 }
 
+TEST_F(PartsTest, VerticalListScrollsWithinItsContent) {
+  SceneObject& list = engine.CreateObject("list");
+  VerticalList& layout = list.AddComponent<VerticalList>();
+  layout.rect.height = 100;
+  layout.spacing = 10;
+  Widget* last = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    last = &list.AddChild("row").AddComponent<Text>();
+    last->rect.height = 50;
+  }
+  // 230 high in a window of 100: 130 to scroll.
+  EXPECT_FALSE(layout.ScrollBy(-40));
+  EXPECT_TRUE(layout.ScrollBy(500));
+  EXPECT_FLOAT_EQ(layout.scrollOffset, 130);
+  EXPECT_FLOAT_EQ(last->rect.y, 50);
+  EXPECT_FALSE(layout.ScrollBy(10));
+  // Rows taken away shorten it: the offset comes back inside.
+  last->object().SetActive(false);
+  layout.Layout();
+  EXPECT_FLOAT_EQ(layout.scrollOffset, 70);
+}
+
 TEST_F(PartsTest, InputFieldLimitCountsCharactersNotBytes) {
   InputField& field = engine.CreateObject("nick").AddComponent<InputField>();
   field.characterLimit = 4;
