@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
 
 namespace tabuleiro {
 
@@ -16,5 +17,11 @@ class LocalizedText : public engine::Component {
   std::string prefix;  // written before the looked-up text ("1 " before "OnePlayer")
   std::string suffix;  // and after it ("s" after "Friend")
 };
+
+// Marks `text` with `key` and gives it back, so that a panel's text is made and marked at once.
+inline engine::SceneObject& Localized(engine::SceneObject& text, const char* key) {
+  text.AddComponent<LocalizedText>().key = key;
+  return text;
+}
 
 }  // namespace tabuleiro

@@ -23,11 +23,6 @@ using engine::SceneObject;
 constexpr engine::Rect kCard{560, 220, 800, 640};
 constexpr engine::Rect kRefusedCard{560, 330, 800, 420};
 
-SceneObject& Localized(SceneObject& text, const char* key) {
-  text.AddComponent<LocalizedText>().key = key;
-  return text;
-}
-
 engine::Button* Button(MenuScene& scene, SceneObject& parent, const char* name, engine::Rect rect,
                        engine::Color color, const char* key) {
   ui::ButtonParts parts = ui::AddButton(parent, name, rect, color, key, 44);

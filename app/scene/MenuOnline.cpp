@@ -28,11 +28,6 @@ constexpr Rect kOpponentRect{890, 170, 460, 300};
 constexpr const char* kOpponentCard = "Player2";
 constexpr const char* kOpponentCover = "PicAdversCover";
 
-SceneObject& Localized(SceneObject& text, const char* key) {
-  text.AddComponent<LocalizedText>().key = key;
-  return text;
-}
-
 SceneObject& Title(SceneObject& parent, const char* key) {
   return Localized(ui::AddText(parent, "Title", {0, 40, 1600, 90}, "", 60, colour::kGold, true), key);
 }

@@ -26,11 +26,6 @@ constexpr engine::Rect kSmallCard{610, 330, 700, 420};
 constexpr float kInviteRowWidth = 530, kInviteRowHeight = 110, kInviteRowGap = 20;
 constexpr engine::Rect kInviteWindow{60, 140, 1080, 560};
 
-SceneObject& Localized(SceneObject& text, const char* key) {
-  text.AddComponent<LocalizedText>().key = key;
-  return text;
-}
-
 engine::Button* Button(MenuScene& scene, SceneObject& parent, const char* name, engine::Rect rect,
                        engine::Color color, const char* key, float fontSize = 40) {
   ui::ButtonParts parts = ui::AddButton(parent, name, rect, color, key, fontSize);
