@@ -95,20 +95,10 @@ void CanvasManager::UseFriendsForInvite(const json& friends) {
 }
 
 engine::Routine CanvasManager::LoadInvitePictures(int loader) {
-  social::SocialNetwork* network = engine().services().social;
-  const json friends = friendss;
-  if (network == nullptr) co_return;
-  for (std::size_t i = static_cast<std::size_t>(loader); i < friends.size(); i += kInvitePictureLoaders) {
-    const std::string id = friends[i]["id"];
-    auto picture = network->Picture(friends[i]["picture"]["data"]["url"]);
-    co_await engine::WaitUntil{[p = picture.get()] { return p->done; }};
-    if (!picture->error.empty()) {
-      engine().log().Write(picture->error);
-      continue;
-    }
-    if (engine::SceneObject* row = panelParentFriends->FindDescendant(id))
-      SetPicture(row->Child(1), std::make_shared<const std::string>(std::move(picture->picture)));
-  }
+  int loaded = 0;
+  engine::Routine load =
+      LoadRowPictures(friendss, loader, kInvitePictureLoaders, panelParentFriends, 1, loaded);
+  co_await std::move(load);
 }
 
 void CanvasManager::ShowMessage(const std::string& message) {
@@ -143,24 +133,32 @@ void CanvasManager::UsePlayersForChallenge(const json& players) {
 }
 
 engine::Routine CanvasManager::LoadPictures(int loader) {
+  if (engine().services().social == nullptr) co_return;
+  const std::size_t players = playerss.size();
+  engine::Routine load = LoadRowPictures(playerss, loader, kPictureLoaders, panelParentPlayers, 0, count);
+  co_await std::move(load);
+  if (count == static_cast<int>(players) && !todosnalista) {
+    todosnalista = true;
+    co_await WaitForOwnPicture();
+  }
+}
+
+engine::Routine CanvasManager::LoadRowPictures(json entries, int loader, int loaders,
+                                               engine::SceneObject* parent, int pictureChild, int& loaded) {
   social::SocialNetwork* network = engine().services().social;
-  const json players = playerss;
   if (network == nullptr) co_return;
-  for (std::size_t i = static_cast<std::size_t>(loader); i < players.size(); i += kPictureLoaders) {
-    const std::string id = players[i]["id"];
-    auto picture = network->Picture(players[i]["picture"]["data"]["url"]);
+  for (std::size_t i = static_cast<std::size_t>(loader); i < entries.size();
+       i += static_cast<std::size_t>(loaders)) {
+    const std::string id = entries[i]["id"];
+    auto picture = network->Picture(entries[i]["picture"]["data"]["url"]);
     co_await engine::WaitUntil{[p = picture.get()] { return p->done; }};
     if (!picture->error.empty()) {
       engine().log().Write(picture->error);
       continue;
     }
-    ++count;
-    if (engine::SceneObject* row = panelParentPlayers->FindDescendant(id))
-      SetPicture(row->Child(0), std::make_shared<const std::string>(std::move(picture->picture)));
-  }
-  if (count == static_cast<int>(players.size()) && !todosnalista) {
-    todosnalista = true;
-    co_await WaitForOwnPicture();
+    ++loaded;
+    if (engine::SceneObject* row = parent != nullptr ? parent->FindDescendant(id) : nullptr)
+      SetPicture(row->Child(pictureChild), std::make_shared<const std::string>(std::move(picture->picture)));
   }
 }
 

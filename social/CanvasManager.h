@@ -67,6 +67,11 @@ class CanvasManager : public engine::Component {
  private:
   engine::Routine LoadPictures(int loader);
   engine::Routine LoadInvitePictures(int loader);
+  // Loader `loader` of `loaders`: the pictures of entries loader, loader + loaders, ... on the
+  // child `pictureChild` of each one's row (named after its "id") below `parent`; `loaded` counts
+  // those that came.
+  engine::Routine LoadRowPictures(nlohmann::json entries, int loader, int loaders,
+                                  engine::SceneObject* parent, int pictureChild, int& loaded);
   engine::Routine WaitForOwnPicture();
 };
 
