@@ -20,13 +20,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::vector<json> Lines(const std::string& output) {
-  std::vector<json> lines;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line, nullptr, false));
-  return lines;
-}
-
 class AccountRunTest : public ::testing::Test {
  protected:
   Outcome Play(const std::string& account, const std::string& extra = "", std::string folder = "") {
@@ -47,7 +40,7 @@ TEST_F(AccountRunTest, EachSeededAccountSeesItsFriendsWhoPlay) {
   for (const auto& [account, folder, player, friends] : accounts) {
     const Outcome run = Play(account, "", folder);
     ASSERT_EQ(run.status, 0) << run.output;
-    const json line = Lines(run.output).at(0);
+    const json line = JsonLines(run.output).at(0);
     EXPECT_EQ(line["account"], account);
     EXPECT_EQ(line["IdPlayer"], player) << account;
     std::vector<std::string> names;
@@ -75,19 +68,19 @@ TEST_F(AccountRunTest, AnAccountSignedInOnASecondDeviceIsTheSamePlayerWithTheSam
   // The first device registers ana and earns a video's hundred coins.
   const Outcome first = Play("ana", "--watch-video finished", "phone");
   ASSERT_EQ(first.status, 0) << first.output;
-  EXPECT_EQ(Lines(first.output).back()["Moeda"], 600);
+  EXPECT_EQ(JsonLines(first.output).back()["Moeda"], 600);
   // A second device, with a data folder of its own, signs in to the same account.
   const Outcome second = Play("ana", "", "tablet");
   ASSERT_EQ(second.status, 0) << second.output;
-  const json signedIn = Lines(second.output).at(0);
+  const json signedIn = JsonLines(second.output).at(0);
   EXPECT_EQ(signedIn["IdPlayer"], 11);
   EXPECT_EQ(signedIn["Moeda"], 600);
   // Its player is its own now, and another account still signs in there after it.
   const Outcome changed = Play("cid", "", "tablet");
   ASSERT_EQ(changed.status, 0) << changed.output;
-  EXPECT_EQ(Lines(changed.output).at(0)["IdPlayer"], 12);
+  EXPECT_EQ(JsonLines(changed.output).at(0)["IdPlayer"], 12);
   const Outcome back = Play("ana", "", "tablet");
-  EXPECT_EQ(Lines(back.output).at(0)["IdPlayer"], 11) << back.output;
+  EXPECT_EQ(JsonLines(back.output).at(0)["IdPlayer"], 11) << back.output;
   // No request of the sign-ins was refused, and the friends' ids were answered (bea never played).
   for (const char* folder : {"phone", "tablet"}) {
     std::ifstream file(dir / folder / "tabuleiro.log");
@@ -116,11 +109,11 @@ TEST_F(AccountRunTest, ALoginOnASecondDeviceSignsTheFirstOutOfTheAccount) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const Outcome tablet = Play("ana", "", "tablet");
   ASSERT_EQ(tablet.status, 0) << tablet.output;
-  EXPECT_EQ(Lines(tablet.output).at(0)["IdPlayer"], 11);
+  EXPECT_EQ(JsonLines(tablet.output).at(0)["IdPlayer"], 11);
   // Long before its minute is up, the phone is signed out and shows why.
   const Outcome signedOut = phone.Wait();
   EXPECT_EQ(signedOut.status, 0) << signedOut.output;
-  const std::vector<json> lines = Lines(signedOut.output);
+  const std::vector<json> lines = JsonLines(signedOut.output);
   ASSERT_EQ(lines.size(), 2u) << signedOut.output;
   // In the language of a fresh data folder.
   EXPECT_EQ(lines[1], json::parse(R"({"loggedOff":"Sesson tirminadu"})"));
@@ -132,7 +125,7 @@ TEST_F(AccountRunTest, OnlyAFinishedVideoPaysAHundredCoinsOnTheDeviceAndTheBackE
   for (const auto& [end, coins] : videos) {
     const Outcome run = Play("ana", std::string("--watch-video ") + end);
     ASSERT_EQ(run.status, 0) << run.output;
-    const json last = Lines(run.output).back();
+    const json last = JsonLines(run.output).back();
     EXPECT_EQ(last["video"], end);
     EXPECT_EQ(last["Moeda"], coins) << end;
   }

@@ -13,6 +13,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/SecaSowing.h"
 #include "platform/preferences/SqlitePreferences.h"
+#include "tests/e2e/RunTabuleiro.h"
 #include "tests/support/TempDir.h"
 
 namespace tabuleiro {
@@ -53,13 +54,6 @@ std::string GreedyTap() {
   return std::to_string(mover) + "-" + std::to_string(bestPit);
 }
 
-std::vector<nlohmann::json> Lines(const std::string& text) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
-
 TEST(HotSeatMatch, PlayedByTapsToItsEndShowsTheResultAndLeavesTheLocalCountersAlone) {
   tests::TempDir dir;
   std::ostringstream out;
@@ -75,7 +69,7 @@ TEST(HotSeatMatch, PlayedByTapsToItsEndShowsTheResultAndLeavesTheLocalCountersAl
     ASSERT_EQ(status, 0) << out.str();
   }
 
-  const std::vector<nlohmann::json> lines = Lines(out.str());
+  const std::vector<nlohmann::json> lines = tests::JsonLines(out.str());
   ASSERT_FALSE(lines.empty());
   int moves = 0;
   std::vector<std::string> panels;

@@ -27,13 +27,6 @@ std::string EveryPit(int times) {
   return taps;
 }
 
-std::vector<Json> Lines(const std::string& output) {
-  std::vector<Json> lines;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
-  return lines;
-}
-
 int Sum(const Json& values) {
   int sum = 0;
   for (const Json& v : values) sum += v.get<int>();
@@ -48,7 +41,7 @@ TEST(NuviPlayCommand, TwoPeoplePlayOverRoundsLineByLine) {
                                    " --variant nuvi --players 2 --taps " + EveryPit(40));
   ASSERT_EQ(run.status, 0) << run.output;
   int moves = 0, round = 1, roundChanges = 0;
-  for (const Json& line : Lines(run.output)) {
+  for (const Json& line : tests::JsonLines(run.output)) {
     if (!line.contains("move")) continue;
     EXPECT_EQ(line["move"].get<int>(), ++moves);
     const Json& board = line["board"];
@@ -80,7 +73,7 @@ TEST(NuviPlayCommand, AWholeMatchAgainstTheComputerEndsWithTheResult) {
   const Outcome run = RunTabuleiro("play --headless --data-dir " + dir.Path().string() +
                                    " --variant nuvi --players 1 --level 2 --taps " + EveryPit(400));
   ASSERT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
-  const std::vector<Json> lines = Lines(run.output);
+  const std::vector<Json> lines = tests::JsonLines(run.output);
   ASSERT_GE(lines.size(), 2u);
   const Json& result = lines.back();
   ASSERT_TRUE(result.contains("result") && result["result"].is_object()) << result.dump();

@@ -27,16 +27,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::vector<Json> Lines(const std::string& output) {
-  std::vector<Json> lines;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) {
-    Json parsed = Json::parse(line, nullptr, false);
-    if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
-  }
-  return lines;
-}
-
 std::vector<Json> Of(const std::vector<Json>& lines, const char* key) {
   std::vector<Json> found;
   for (const Json& line : lines)
@@ -89,7 +79,7 @@ struct Side {
   void Finish() {
     const Outcome outcome = run->Wait();
     EXPECT_EQ(outcome.status, 0) << outcome.output;
-    lines = Lines(outcome.output);
+    lines = JsonLines(outcome.output);
   }
   // The coins the back end holds for this device's player, read by logging in again from it.
   int CoinsOnTheBackEnd(const ServerProcess& server) const {
@@ -230,7 +220,7 @@ TEST(OnlinePlayTest, NobodyComingTheRunPlaysABot) {
       side.dir.Path() / "out.txt");
   const Outcome outcome = side.run->Wait();
   ASSERT_EQ(outcome.status, 0) << outcome.output;
-  side.lines = Lines(outcome.output);
+  side.lines = JsonLines(outcome.output);
   ASSERT_EQ(Of(side.lines, "scene").size(), 1u);
   EXPECT_EQ(Of(side.lines, "scene")[0]["scene"], "MultiplayerBot");
   EXPECT_FALSE(Of(side.lines, "move").empty());
@@ -306,7 +296,7 @@ std::vector<Json> LinesSoFar(const Side& side) {
   std::ifstream in(side.Output());
   std::ostringstream text;
   text << in.rdbuf();
-  return Lines(text.str());
+  return JsonLines(text.str());
 }
 
 // Waits until `side` has printed what `enough` asks for; false after two minutes.

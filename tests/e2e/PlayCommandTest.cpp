@@ -20,13 +20,6 @@ namespace {
 using tests::Outcome;
 using tests::RunTabuleiro;
 
-std::vector<nlohmann::json> Lines(const std::string& text) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
-
 // Taps of every pit of the near row in turn, `count` of them.
 std::string NearRowTaps(int count) {
   std::string taps;
@@ -113,7 +106,7 @@ TEST(PlayCommand, TapsLeftWhenTheMatchEndsAreReportedBeforeTheResult) {
   const Outcome run =
       RunTabuleiro("play --level 2 --seed 1 --taps " + list + " --data-dir " + dir.Path().string());
   EXPECT_EQ(run.status, 0);
-  const std::vector<nlohmann::json> lines = Lines(run.output);
+  const std::vector<nlohmann::json> lines = tests::JsonLines(run.output);
   ASSERT_FALSE(lines.empty());
   ASSERT_TRUE(lines.back()["result"].is_object()) << "the match did not end: " << run.output;
   // Before the result, the taps that came too late, in their order.
@@ -143,7 +136,7 @@ TEST(PlayCommand, EachTapAgainstTheComputerWaitsForItsMoveAndIsPlayed) {
   tests::TempDir dir;
   const Outcome run = RunTabuleiro("play --taps 0-3,0-2,0-1,0-4 --data-dir " + dir.Path().string());
   EXPECT_EQ(run.status, 0);
-  const std::vector<nlohmann::json> lines = Lines(run.output);
+  const std::vector<nlohmann::json> lines = tests::JsonLines(run.output);
   ASSERT_EQ(lines.size(), 9u) << run.output;
   for (std::size_t i = 0; i < 8; ++i) {
     EXPECT_EQ(lines[i]["move"], i + 1) << run.output;
@@ -178,7 +171,7 @@ TEST(PlayCommand, RunsWithOneSeedFromOneDataFolderStateAreAlikeAtLevelTwo) {
     outputs.push_back(outcome.output);
   }
   int moves = 0;
-  for (const nlohmann::json& line : Lines(outputs[0])) moves += line.contains("move");
+  for (const nlohmann::json& line : tests::JsonLines(outputs[0])) moves += line.contains("move");
   EXPECT_GT(moves, 30) << outputs[0];
   EXPECT_GT(server.RequestCount(), 0u) << "the back end took part";
   for (int run = 1; run < 5; ++run) EXPECT_EQ(outputs[run], outputs[0]) << "run " << run;

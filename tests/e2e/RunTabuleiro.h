@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct Outcome {
 // `binary` replaces the built game (a copy of it elsewhere).
 Outcome RunTabuleiro(const std::string& arguments, bool withErrors = false, const std::string& setUp = "",
                      const std::string& binary = TABULEIRO_BINARY);
+
+// Each line of a run's output read as JSON; a line that is not JSON (a message on standard error)
+// is left out.
+std::vector<nlohmann::json> JsonLines(const std::string& output);
 
 // The built game started in the background with `arguments` (no shell), for tests that signal it
 // while it runs. Standard output and error go to `outputFile`. A run still going when the object goes
